@@ -1,0 +1,23 @@
+#include "app/application.h"
+
+#include <QApplication>
+#include <QFont>
+#include <clocale>
+
+#include "app/app_texts.h"
+
+namespace pulsor {
+
+void SetUpApplication(QApplication& app) {
+  // Qt adopts the user's locale for the C library; numbers in files and
+  // entry fields always use a dot.
+  std::setlocale(LC_NUMERIC, "C");
+  app.setApplicationName(QString::fromUtf8(ui::AppTitle));
+  app.setApplicationDisplayName(QString::fromUtf8(ui::AppTitle));
+  app.setOrganizationName("pulsor");
+  // Charts store this face name; IPAPGothic has nearly the same metrics.
+  QFont::insertSubstitution(QString::fromUtf8("ＭＳ Ｐゴシック"), "IPAPGothic");
+  QFont::insertSubstitution(QString::fromUtf8("ＭＳ ゴシック"), "IPAGothic");
+}
+
+}  // namespace pulsor

@@ -1,0 +1,24 @@
+#include <QApplication>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "app/command_line.h"
+#include "app/main_window.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (pulsor::IsCommandLineRun(args)) {
+    return pulsor::RunCommandLine(args, std::cout, std::cerr);
+  }
+
+  QApplication app(argc, argv);
+  pulsor::SetUpApplication(app);
+  pulsor::CMainFrame frame;
+  frame.show();
+  for (const std::string& file : args) {
+    std::cerr << "pulsor: cannot open " << file << " yet: reading charts is not available in this build\n";
+  }
+  return app.exec();
+}
