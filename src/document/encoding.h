@@ -35,4 +35,9 @@ std::string DecodeCp932(std::string_view bytes);
 // read as code page 932.
 std::string DecodeOutsideText(std::string_view bytes);
 
+// UTF-8 and UTF-16 (for files that hold UTF-16 texts). Broken sequences
+// become U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view utf8);
+std::string Utf16ToUtf8(std::u16string_view utf16);
+
 }  // namespace pulsor

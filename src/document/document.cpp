@@ -1,0 +1,116 @@
+#include "document/document.h"
+
+#include <algorithm>
+
+#include "document/undo.h"
+
+namespace pulsor {
+
+CPlsDoc::CPlsDoc() : history_(std::make_unique<UndoHistory>()) {}
+
+CPlsDoc::~CPlsDoc() = default;
+
+void CPlsDoc::ResetDocument(const PrintSettings& defaultPrint) {
+  viewWidth = 256;
+  viewHeight = 64;
+  itemWidth = 384;
+  itemHeight = 140;
+  numberColumnWidth = 24;
+  nameColumnWidth = 96;
+  ioColumnWidth = 32;
+  logColumnWidth = 32;
+  backgroundColor = 0xFFFFFF;
+  frameColor = 0;
+  rowLineColor = 0xE0E0E0;
+  columnLineColor = 0xE0E0E0;
+  frameStyle = rowLineStyle = columnLineStyle = 0;
+  hiddenMarkColor = hiddenMarkStyle = 0;
+  chartFont = ChartFont{};
+  firstRow = 0;
+  timeAxis.rulerMode = 3;  // the rest of the axis keeps its values
+
+  printSettings = defaultPrint;
+
+  applyValueLineStyles = 0;
+  keepWidthCursorSpan = keepTriggerCursorSpan = 0;
+  ValueLineStyles = ValueLineStyleTable{};
+  markEdges = markMasks = markHotSpots = displayFlags = 0;
+
+  signals.clear();
+  marks.clear();
+  comments.clear();
+  cursors.clear();
+  itemViews.clear();
+  openFailed = 0;
+
+  currentStyle = RowStyle{};
+  defaultRowStyle = RowStyle{};
+  cursorList = CursorList{};
+}
+
+double CPlsDoc::ChartEndTime() const {
+  double end = 0.0;
+  for (const CSignal& row : signals) {
+    if (!row.HasWaveform()) continue;
+    if (row.kind == KIND_SINE) {
+      end = std::max(end, row.endTime);
+    } else if (!row.edges.empty()) {
+      end = std::max(end, row.edges.back().time);
+    }
+  }
+  return end;
+}
+
+void CPlsDoc::InsertSignal(int index, const CSignal& row) {
+  if (index < 0 || index >= static_cast<int>(signals.size())) return;
+  signals.insert(static_cast<size_t>(index), row);
+}
+
+void CPlsDoc::AppendSignal(const CSignal& row) { signals.push_back(row); }
+
+void CPlsDoc::CommitChange() {
+  history_->PushState(*this);
+  modified_ = true;
+  if (measure_) measure_(*this);
+  NotifyAll();
+}
+
+void CPlsDoc::CommitView() {
+  if (measure_) measure_(*this);
+  NotifyAll();
+}
+
+bool CPlsDoc::CanUndo() const { return history_->CanUndo(); }
+bool CPlsDoc::CanRedo() const { return history_->CanRedo(); }
+
+void CPlsDoc::Undo() {
+  if (!history_->Undo(*this)) return;
+  if (measure_) measure_(*this);
+  NotifyAll();
+}
+
+void CPlsDoc::Redo() {
+  if (!history_->Redo(*this)) return;
+  if (measure_) measure_(*this);
+  NotifyAll();
+}
+
+void CPlsDoc::ResetHistory() { history_->ResetHistory(*this); }
+
+void CPlsDoc::AddObserver(DocumentObserver* observer) {
+  if (std::find(observers_.begin(), observers_.end(), observer) == observers_.end()) {
+    observers_.push_back(observer);
+  }
+}
+
+void CPlsDoc::RemoveObserver(DocumentObserver* observer) {
+  observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+void CPlsDoc::NotifyAll() {
+  // A window may close itself while told; work on a copy of the list.
+  std::vector<DocumentObserver*> observers = observers_;
+  for (DocumentObserver* observer : observers) observer->DocumentChanged();
+}
+
+}  // namespace pulsor

@@ -1,0 +1,91 @@
+#pragma once
+// The rows of a chart, shared between the document and its undo snapshots.
+//
+// Each row is held through a shared pointer. Copying the list (taking a
+// snapshot) copies pointers only; asking to change a row clones it first
+// when anyone else still holds it. So a commit costs the rows it changed,
+// not the whole chart.
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "model/signal.h"
+
+namespace pulsor {
+
+class RowList {
+ public:
+  using Handle = std::shared_ptr<CSignal>;
+
+  class const_iterator {
+   public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = CSignal;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const CSignal*;
+    using reference = const CSignal&;
+
+    const_iterator() = default;
+    explicit const_iterator(std::vector<Handle>::const_iterator it) : it_(it) {}
+    reference operator*() const { return **it_; }
+    pointer operator->() const { return it_->get(); }
+    const_iterator& operator++() { ++it_; return *this; }
+    const_iterator operator++(int) { auto copy = *this; ++it_; return copy; }
+    const_iterator& operator--() { --it_; return *this; }
+    difference_type operator-(const const_iterator& other) const { return it_ - other.it_; }
+    const_iterator operator+(difference_type n) const { return const_iterator(it_ + n); }
+    bool operator==(const const_iterator&) const = default;
+
+   private:
+    std::vector<Handle>::const_iterator it_;
+  };
+
+  size_t size() const { return rows_.size(); }
+  bool empty() const { return rows_.empty(); }
+  const CSignal& operator[](size_t index) const { return *rows_[index]; }
+  const CSignal& back() const { return *rows_.back(); }
+  const_iterator begin() const { return const_iterator(rows_.begin()); }
+  const_iterator end() const { return const_iterator(rows_.end()); }
+
+  // The row, ready to be changed: cloned first when it is shared.
+  CSignal& Mutable(size_t index) {
+    Handle& row = rows_[index];
+    if (row.use_count() > 1) row = std::make_shared<CSignal>(*row);
+    return *row;
+  }
+
+  void push_back(CSignal row) { rows_.push_back(std::make_shared<CSignal>(std::move(row))); }
+  void insert(size_t index, CSignal row) {
+    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(index), std::make_shared<CSignal>(std::move(row)));
+  }
+  void erase(size_t index) { rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index)); }
+  void erase(size_t first, size_t last) {
+    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(first), rows_.begin() + static_cast<std::ptrdiff_t>(last));
+  }
+  // Moves a row without copying it.
+  void move(size_t from, size_t to) {
+    Handle row = std::move(rows_[from]);
+    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(from));
+    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(to), std::move(row));
+  }
+  void clear() { rows_.clear(); }
+  void reserve(size_t n) { rows_.reserve(n); }
+
+  // Whether two lists hold the very same row object at an index (no copy was
+  // made in between).
+  const CSignal* Identity(size_t index) const { return rows_[index].get(); }
+
+  bool operator==(const RowList& other) const {
+    if (rows_.size() != other.rows_.size()) return false;
+    for (size_t i = 0; i < rows_.size(); ++i) {
+      if (rows_[i] != other.rows_[i] && !(*rows_[i] == *other.rows_[i])) return false;
+    }
+    return true;
+  }
+
+ private:
+  std::vector<Handle> rows_;
+};
+
+}  // namespace pulsor

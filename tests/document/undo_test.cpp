@@ -1,0 +1,166 @@
+#include "document/undo.h"
+
+#include <gtest/gtest.h>
+
+#include "chart_fixture.h"
+#include "document/config.h"
+
+namespace pulsor {
+namespace {
+
+using testing::Edge;
+
+// Changes the first row's name: one undoable step.
+void Change(CPlsDoc& doc, int n) {
+  doc.signals.Mutable(0).name = "step " + std::to_string(n);
+  doc.CommitChange();
+}
+
+CPlsDoc& OneRowChart(CPlsDoc& doc) {
+  doc.signals.push_back(CSignal{});
+  doc.ResetHistory();
+  return doc;
+}
+
+TEST(Undo, DefaultDepthAllows32Steps) {
+  CPlsDoc doc;
+  OneRowChart(doc);
+  for (int i = 1; i <= 40; ++i) Change(doc, i);
+  int undone = 0;
+  while (doc.CanUndo()) {
+    doc.Undo();
+    ++undone;
+  }
+  EXPECT_EQ(undone, 32);
+  EXPECT_EQ(doc.signals[0].name, "step 8");
+  doc.Undo();  // refused
+  EXPECT_EQ(doc.signals[0].name, "step 8");
+  while (doc.CanRedo()) doc.Redo();
+  EXPECT_EQ(doc.signals[0].name, "step 40");
+}
+
+TEST(Undo, NewChangeDiscardsTheRedoBranch) {
+  CPlsDoc doc;
+  OneRowChart(doc);
+  Change(doc, 1);
+  Change(doc, 2);
+  doc.Undo();
+  EXPECT_TRUE(doc.CanRedo());
+  Change(doc, 3);
+  EXPECT_FALSE(doc.CanRedo());
+  doc.Redo();
+  EXPECT_EQ(doc.signals[0].name, "step 3");
+  doc.Undo();
+  EXPECT_EQ(doc.signals[0].name, "step 1");
+}
+
+TEST(Undo, DepthZeroKeepsOneStep) {
+  CPlsDoc doc;
+  doc.history().SetCapacity(UndoCapacity(ParseConfig("$undo.depth,0\n").undoDepth));
+  OneRowChart(doc);
+  Change(doc, 1);
+  Change(doc, 2);
+  doc.Undo();
+  EXPECT_FALSE(doc.CanUndo());
+  EXPECT_EQ(doc.signals[0].name, "step 1");
+}
+
+TEST(Undo, RestoresContentButNotPrintOrStyleOrModifiedFlag) {
+  CPlsDoc doc;
+  OneRowChart(doc);
+  doc.SetModified(false);
+
+  doc.signals.Mutable(0).edges = {Edge(0, LV_H), Edge(100, LV_L)};
+  doc.marks.push_back({"m", 50});
+  doc.comments.push_back(SComment{});
+  doc.cursors.push_back(SCursor{});
+  doc.timeAxis.originTime = 777;
+  doc.timeAxis.hiddenRanges.push_back({10, 20});
+  doc.ValueLineStyles[1].color = 0xFF;
+  doc.CommitChange();
+  EXPECT_TRUE(doc.IsModified());
+  doc.SetModified(false);  // as after a save
+
+  doc.printSettings.areaTimeSet = 1;
+  doc.currentStyle.color = 0x00FF00;
+  doc.itemViews.push_back(SItemView{});
+
+  doc.Undo();
+  EXPECT_TRUE(doc.signals[0].edges.empty());
+  EXPECT_TRUE(doc.marks.empty());
+  EXPECT_TRUE(doc.comments.empty());
+  EXPECT_TRUE(doc.cursors.empty());
+  EXPECT_EQ(doc.timeAxis.originTime, 0);
+  EXPECT_TRUE(doc.timeAxis.hiddenRanges.empty());
+  EXPECT_EQ(doc.ValueLineStyles[1].color, 0);
+  EXPECT_EQ(doc.printSettings.areaTimeSet, 1);
+  EXPECT_EQ(doc.currentStyle.color, 0x00FF00);
+  EXPECT_EQ(doc.itemViews.size(), 1u);
+  EXPECT_FALSE(doc.IsModified());  // undo leaves the flag alone
+
+  doc.Redo();
+  EXPECT_EQ(doc.signals[0].edges.size(), 2u);
+  EXPECT_EQ(doc.timeAxis.originTime, 777);
+}
+
+TEST(Undo, ACommitSharesEveryRowItDidNotChange) {
+  CPlsDoc doc;
+  for (int i = 0; i < 1000; ++i) {
+    CSignal row;
+    row.edges = {Edge(0, LV_L), Edge(10, LV_H), Edge(20, LV_L)};
+    doc.signals.push_back(row);
+  }
+  doc.ResetHistory();
+  std::vector<const CSignal*> before;
+  for (size_t i = 0; i < doc.signals.size(); ++i) before.push_back(doc.signals.Identity(i));
+
+  doc.signals.Mutable(500).edges[1].value = LV_Z;
+  doc.CommitChange();
+
+  const DocSnapshot& older = doc.history().state(0);
+  const DocSnapshot& newer = doc.history().state(1);
+  for (size_t i = 0; i < doc.signals.size(); ++i) {
+    EXPECT_EQ(older.signals.Identity(i), before[i]);
+    if (i == 500) {
+      EXPECT_NE(doc.signals.Identity(i), before[i]);
+      EXPECT_EQ(older.signals[i].edges[1].value, LV_H);
+    } else {
+      ASSERT_EQ(doc.signals.Identity(i), before[i]) << "row " << i << " was copied";
+    }
+    EXPECT_EQ(newer.signals.Identity(i), doc.signals.Identity(i));
+  }
+
+  // Undo hands the old rows back without copying them.
+  doc.Undo();
+  EXPECT_EQ(doc.signals.Identity(500), before[500]);
+  EXPECT_EQ(doc.signals[500].edges[1].value, LV_H);
+}
+
+struct CountingObserver : DocumentObserver {
+  int calls = 0;
+  void DocumentChanged() override { ++calls; }
+};
+
+TEST(Undo, EveryEndingTellsTheViews) {
+  CPlsDoc doc;
+  OneRowChart(doc);
+  CountingObserver view;
+  doc.AddObserver(&view);
+  int measured = 0;
+  doc.SetMeasurementHook([&measured](CPlsDoc&) { ++measured; });
+
+  Change(doc, 1);
+  doc.CommitView();
+  EXPECT_EQ(doc.history().size(), 2u);  // CommitView adds no state
+  doc.Undo();
+  doc.Redo();
+  doc.Redo();  // not possible: nothing happens
+  EXPECT_EQ(view.calls, 4);
+  EXPECT_EQ(measured, 4);
+  doc.RemoveObserver(&view);
+  Change(doc, 2);
+  EXPECT_EQ(view.calls, 4);
+}
+
+}  // namespace
+}  // namespace pulsor
