@@ -20,4 +20,10 @@ void SetUpApplication(QApplication& app) {
   QFont::insertSubstitution(QString::fromUtf8("ＭＳ ゴシック"), "IPAGothic");
 }
 
+CPlsApp::CPlsApp(std::string programDir) : programDir_(std::move(programDir)) {}
+
+void CPlsApp::LoadSettings() { settings_.Load(programDir_); }
+
+bool CPlsApp::SaveSettings(std::string* message) const { return settings_.Save(programDir_, message); }
+
 }  // namespace pulsor

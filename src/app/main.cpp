@@ -15,10 +15,17 @@ int main(int argc, char** argv) {
 
   QApplication app(argc, argv);
   pulsor::SetUpApplication(app);
+  pulsor::CPlsApp pls(QCoreApplication::applicationDirPath().toStdString());
+  pls.LoadSettings();
+
   pulsor::CMainFrame frame;
   frame.show();
   for (const std::string& file : args) {
-    std::cerr << "pulsor: cannot open " << file << " yet: reading charts is not available in this build\n";
+    std::cerr << "pulsor: cannot open " << file << " yet: chart windows are not available in this build\n";
   }
-  return app.exec();
+  int status = app.exec();
+
+  std::string message;
+  if (!pls.SaveSettings(&message) || !message.empty()) std::cerr << "pulsor: " << message << "\n";
+  return status;
 }

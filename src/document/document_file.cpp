@@ -959,6 +959,7 @@ ReadResult LoadDocumentFile(CPlsDoc& doc, const std::string& path, const PrintSe
   if (!ReadWholeFile(path, bytes)) {
     return {ReadStatus::Damaged, std::string(msg::FileNotReadable) + "\r\n\r\n" + path};
   }
+  if (bytes.empty()) return {ReadStatus::Empty, {}};
   return ReadDocument(doc, bytes, defaultPrint);
 }
 

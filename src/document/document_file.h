@@ -16,6 +16,7 @@ enum class ReadStatus {
   Ok,
   NotAChart,  // wrong magic or an unknown or refused format: openFailed = 2
   Damaged,    // ends early or holds impossible values; the document is as far as read
+  Empty,      // an empty file: not opened, and nothing to tell
 };
 
 struct ReadResult {

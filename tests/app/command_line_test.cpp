@@ -47,3 +47,122 @@ TEST(CommandLine, UnknownOptionIsAUsageError) {
 
 }  // namespace
 }  // namespace pulsor
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <filesystem>
+
+#include "../document/chart_fixture.h"
+#include "document/atomic_file.h"
+#include "document/document_file.h"
+
+namespace pulsor {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CommandLineFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("pulsor-cli-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string Path(const char* name) const { return (dir_ / name).string(); }
+
+  fs::path dir_;
+};
+
+TEST_F(CommandLineFiles, DumpPrintsEveryRowAsValidJson) {
+  CPlsDoc doc;
+  testing::FillRichChart(doc);
+  std::string chart = Path("rich.pzt");
+  ASSERT_TRUE(SaveDocumentFile(doc, chart, nullptr));
+
+  CliRun run = RunWith({"dump", chart});
+  ASSERT_EQ(run.status, kExitOk) << run.err;
+  QJsonParseError error;
+  QJsonDocument json = QJsonDocument::fromJson(QByteArray::fromStdString(run.out), &error);
+  ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+  QJsonObject top = json.object();
+  for (const char* key : {"rows", "marks", "comments", "cursors", "originTime", "leftTime", "tickTime",
+                          "tickSpacing", "tickStep", "rulerMode", "grids", "hiddenRanges"}) {
+    EXPECT_TRUE(top.contains(key)) << key;
+  }
+  EXPECT_EQ(top["originTime"].toDouble(), 5000);
+  EXPECT_EQ(top["grids"].toArray()[1].toObject()["step"].toDouble(), 2500);
+  EXPECT_EQ(top["hiddenRanges"].toArray()[0].toArray()[1].toDouble(), 40000);
+
+  QJsonArray rows = top["rows"].toArray();
+  ASSERT_EQ(rows.size(), static_cast<int>(doc.signals.size()));
+  QJsonObject bus = rows[1].toObject();
+  EXPECT_EQ(bus["name"].toString(), QString::fromUtf8("DATA\r\n(second line)"));
+  EXPECT_EQ(bus["busWidth"].toInt(), 8);
+  EXPECT_EQ(bus["masks"].toArray()[0].toArray()[0].toDouble(), 40000);
+  QJsonArray edge = bus["edges"].toArray()[0].toArray();
+  ASSERT_EQ(edge.size(), 8);
+  EXPECT_EQ(edge[0].toInt(), LV_BUS);
+  EXPECT_EQ(edge[2].toString(), "0a");
+  EXPECT_EQ(edge[3].toInt(), 0xFF);
+  EXPECT_EQ(rows[2].toObject()["kind"].toInt(), KIND_PATTERN);
+  EXPECT_EQ(rows[4].toObject()["name"].toString(), QString::fromUtf8("SIN 😀"));
+  EXPECT_EQ(top["cursors"].toArray()[0].toObject()["detached"].toInt(), 1);
+  EXPECT_EQ(top["marks"].toArray()[1].toObject()["label"].toString(), QString::fromUtf8("マーク"));
+}
+
+TEST_F(CommandLineFiles, NumbersReadBackExactly) {
+  CPlsDoc doc;
+  doc.timeAxis.originTime = 0.1 + 0.2;  // not a short decimal
+  doc.timeAxis.leftTime = 1e-300;
+  std::string chart = Path("numbers.pzt");
+  ASSERT_TRUE(SaveDocumentFile(doc, chart, nullptr));
+  CliRun run = RunWith({"dump", chart});
+  ASSERT_EQ(run.status, kExitOk);
+  QJsonObject top = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object();
+  EXPECT_EQ(top["originTime"].toDouble(), 0.1 + 0.2);
+}
+
+TEST_F(CommandLineFiles, ConvertChartToChartKeepsTheBytes) {
+  CPlsDoc doc;
+  testing::FillRichChart(doc);
+  std::string in = Path("in.pzt"), out = Path("out.pzt");
+  ASSERT_TRUE(SaveDocumentFile(doc, in, nullptr));
+  CliRun run = RunWith({"convert", in, out});
+  ASSERT_EQ(run.status, kExitOk) << run.err;
+  std::string a, b;
+  ASSERT_TRUE(ReadWholeFile(in, a));
+  ASSERT_TRUE(ReadWholeFile(out, b));
+  EXPECT_EQ(a, b);
+}
+
+TEST_F(CommandLineFiles, FailuresAndUsageErrors) {
+  std::string notChart = Path("notes.txt");
+  ASSERT_TRUE(WriteFileAtomically(notChart, "hello, world\n"));
+  std::string empty = Path("empty.pzt");
+  ASSERT_TRUE(WriteFileAtomically(empty, ""));
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+  } cases[] = {
+      {{"dump", notChart}, kExitFailed, "指定されたﾌｧｲﾙを開くことができませんでした。"},
+      {{"dump", empty}, kExitFailed, "empty"},
+      {{"dump", Path("missing.pzt")}, kExitFailed, "missing.pzt"},
+      {{"dump"}, kExitUsage, "expects one FILE"},
+      {{"dump", "a", "b"}, kExitUsage, "expects one FILE"},
+      {{"dump", "--colour", "a"}, kExitUsage, "unknown option --colour"},
+      {{"convert", "a.pzt"}, kExitUsage, "expects IN and OUT"},
+      {{"convert", "a.pzt", "b.pzt", "--to"}, kExitUsage, "missing value after --to"},
+      {{"dump", notChart, "--from", "vcd"}, kExitFailed, "no reader for 'vcd'"},
+  };
+  for (const Case& c : cases) {
+    CliRun run = RunWith(c.args);
+    EXPECT_EQ(run.status, c.status) << c.args[0] << " " << (c.args.size() > 1 ? c.args[1] : "");
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty());
+  }
+}
+
+}  // namespace
+}  // namespace pulsor
