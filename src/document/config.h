@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "document/value_line_style.h"
+#include "model/value_line_style.h"
 
 namespace pulsor {
 

@@ -48,10 +48,12 @@ void CPlsDoc::ResetDocument(const PrintSettings& defaultPrint) {
   cursorList = CursorList{};
 }
 
-double CPlsDoc::ChartEndTime() const {
+namespace {
+
+double EndTime(const RowList& rows, bool withClocks) {
   double end = 0.0;
-  for (const CSignal& row : signals) {
-    if (!row.HasWaveform()) continue;
+  for (const CSignal& row : rows) {
+    if (!row.HasWaveform() || (!withClocks && row.kind == KIND_CLOCK)) continue;
     if (row.kind == KIND_SINE) {
       end = std::max(end, row.endTime);
     } else if (!row.edges.empty()) {
@@ -61,12 +63,29 @@ double CPlsDoc::ChartEndTime() const {
   return end;
 }
 
+}  // namespace
+
+double CPlsDoc::ChartEndTime() const { return EndTime(signals, true); }
+
+double CPlsDoc::EndTimeWithoutClocks() const { return EndTime(signals, false); }
+
 void CPlsDoc::InsertSignal(int index, const CSignal& row) {
   if (index < 0 || index >= static_cast<int>(signals.size())) return;
   signals.insert(static_cast<size_t>(index), row);
 }
 
 void CPlsDoc::AppendSignal(const CSignal& row) { signals.push_back(row); }
+
+void CPlsDoc::ExtendClocks(double viewRightTime, const ClockLimits& limits) {
+  const double chartEnd = EndTimeWithoutClocks();
+  const double rightEdge = std::max(viewRightTime, chartEnd);
+  const double origin = timeAxis.originTime;
+  for (size_t i = 0; i < signals.size(); ++i) {
+    const CSignal& row = signals[i];
+    if (row.kind != KIND_CLOCK || ClockIsCurrent(row, rightEdge, origin, chartEnd)) continue;
+    GenerateClock(signals.Mutable(i), rightEdge, origin, chartEnd, limits);
+  }
+}
 
 void CPlsDoc::CommitChange() {
   history_->PushState(*this);

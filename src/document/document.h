@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "document/row_list.h"
-#include "document/value_line_style.h"
+#include "model/value_line_style.h"
 #include "model/signal.h"
+#include "model/waveform_ops.h"
 
 namespace pulsor {
 
@@ -250,9 +251,16 @@ class CPlsDoc {
   void ResetDocument(const PrintSettings& defaultPrint = PrintSettings{});
 
   double ChartEndTime() const;
+  // The chart's end as the rows other than clocks make it: clocks follow it,
+  // so counting them would let every extension push the end further.
+  double EndTimeWithoutClocks() const;
   int CountWaveRows() const { return pulsor::CountWaveRows(signals); }
   void InsertSignal(int index, const CSignal& row);
   void AppendSignal(const CSignal& row);
+  // Regenerates every clock up to the later of the view's right edge
+  // (absolute) and the chart's end. Clocks that already reach there are not
+  // touched (nor copied).
+  void ExtendClocks(double viewRightTime, const ClockLimits& limits = {});
 
   // The two endings of every change.
   void CommitChange();

@@ -124,3 +124,31 @@ TEST(NewChart, SpeedSetsZoomGridAndPrintZoom) {
 
 }  // namespace
 }  // namespace pulsor
+
+namespace pulsor {
+namespace {
+
+TEST(Document, ExtendClocksReachesTheViewOrTheChartEnd) {
+  CPlsDoc doc;
+  CSignal clock;
+  clock.kind = KIND_CLOCK;
+  clock.period = 10000;
+  clock.duty = 50;
+  clock.edges = {testing::Edge(0, LV_L)};
+  doc.AppendSignal(clock);
+  doc.AppendSignal(RowOfKind(KIND_SIGNAL, {testing::Edge(0, LV_L), testing::Edge(95000, LV_H)}));
+
+  doc.ExtendClocks(20000);  // the chart ends later than the view
+  EXPECT_EQ(doc.signals[0].edges.back().time, 105000);
+  doc.ExtendClocks(200000);
+  EXPECT_EQ(doc.signals[0].edges.back().time, 210000);
+
+  // A clock that already reaches far enough stays the same object.
+  doc.ResetHistory();
+  const CSignal* before = doc.signals.Identity(0);
+  doc.ExtendClocks(200000);
+  EXPECT_EQ(doc.signals.Identity(0), before);
+}
+
+}  // namespace
+}  // namespace pulsor
