@@ -1,5 +1,7 @@
 #include "model/waveform_ops.h"
 
+#include "model/edge_rules.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -11,22 +13,11 @@ namespace pulsor {
 namespace {
 
 using Edges = std::vector<SEdge>;
-
-bool TimeBefore(double t, const SEdge& edge) { return t < edge.time; }
-bool EdgeBefore(const SEdge& edge, double t) { return edge.time < t; }
-
-// First change point at or after t.
-size_t FirstAtOrAfter(const Edges& edges, double t) {
-  return static_cast<size_t>(std::lower_bound(edges.begin(), edges.end(), t, EdgeBefore) - edges.begin());
-}
-
-// First change point after t.
-size_t FirstAfter(const Edges& edges, double t) {
-  return static_cast<size_t>(std::upper_bound(edges.begin(), edges.end(), t, TimeBefore) - edges.begin());
-}
-
-// The change point in force at t (the last one at or before it), or -1.
-long Governing(const Edges& edges, double t) { return static_cast<long>(FirstAfter(edges, t)) - 1; }
+using edges::ApplyValueStyle;
+using edges::EndMarkerAfter;
+using edges::FirstAfter;
+using edges::FirstAtOrAfter;
+using edges::Governing;
 
 bool InRange(int v) { return v >= 0 && v < LOGIC_VALUE_COUNT; }
 
@@ -37,14 +28,6 @@ SEdge RowEdge(const CSignal& row, double time, int value) {
   edge.value = value;
   edge.SetStyle(row.RowEdgeStyle());
   return edge;
-}
-
-void ApplyValueStyle(SEdge& edge, const EditContext& ctx) {
-  if (!ctx.applyValueLineStyles || !InRange(edge.value)) return;
-  const LineStyleEntry& style = ctx.valueLineStyles[static_cast<size_t>(edge.value)];
-  edge.color = style.color;
-  edge.lineWidth = style.lineWidth;
-  edge.lineStyle = style.lineStyle;
 }
 
 std::string BusText(const CSignal& row, uint64_t value, bool zeroPad) {
@@ -64,20 +47,6 @@ std::string IncrementedBusText(const CSignal& row, std::string_view text, int64_
 
 int FollowingValue(const CSignal& row, int value) {
   return row.kind == KIND_CAPACITOR ? NextCapacitorValue(value) : NextValue(value);
-}
-
-// The end marker that closes a segment started by `from`, at `time`.
-SEdge EndMarkerAfter(const CSignal& row, const EditContext& ctx, const SEdge& from, double time, int64_t increment) {
-  SEdge marker = from;
-  marker.time = time;
-  if (row.kind == KIND_BUS) {
-    marker.value = LV_BUS;
-    marker.text = IncrementedBusText(row, from.text.view(), increment);
-  } else {
-    marker.value = FollowingValue(row, from.value);
-  }
-  ApplyValueStyle(marker, ctx);
-  return marker;
 }
 
 // Setting a value after the end of the waveform: the last value runs on to
@@ -159,6 +128,31 @@ bool WalkStyleRange(CSignal& row, double start, double end, Write write) {
 }
 
 }  // namespace
+
+namespace edges {
+
+void ApplyValueStyle(SEdge& edge, const EditContext& ctx) {
+  if (!ctx.applyValueLineStyles || !InRange(edge.value)) return;
+  const LineStyleEntry& style = ctx.valueLineStyles[static_cast<size_t>(edge.value)];
+  edge.color = style.color;
+  edge.lineWidth = style.lineWidth;
+  edge.lineStyle = style.lineStyle;
+}
+
+SEdge EndMarkerAfter(const CSignal& row, const EditContext& ctx, const SEdge& from, double time, int64_t increment) {
+  SEdge marker = from;
+  marker.time = time;
+  if (row.kind == KIND_BUS) {
+    marker.value = LV_BUS;
+    marker.text = IncrementedBusText(row, from.text.view(), increment);
+  } else {
+    marker.value = FollowingValue(row, from.value);
+  }
+  ApplyValueStyle(marker, ctx);
+  return marker;
+}
+
+}  // namespace edges
 
 bool CanSetValue(int kind, int value) {
   switch (kind) {
