@@ -1,0 +1,69 @@
+#pragma once
+// The chart window's own texts for zooming, scrolling, the time origin, jumps,
+// grids, hidden time ranges and row and column sizes: menu items, dialog
+// captions and field labels, as the program shows them. "\t" separates a menu
+// item from its shortcut.
+
+namespace pulsor::ui {
+
+// Column captions.
+inline constexpr char ColumnName[] = "NAME";
+inline constexpr char ColumnIo[] = "I/O";
+inline constexpr char ColumnLog[] = "Log";
+
+// The line-style combo boxes list solid (drawn as a bar, no text), then these.
+inline constexpr char LineStyleDashed[] = "- - - - - - - - - - - - ";
+inline constexpr char LineStyleDotted[] = "・・・・・・・・・・・・・・・・・・・・";
+inline constexpr char LineStyleNone[] = "(なし)";
+
+// Zoom.
+inline constexpr char MenuZoomIn[] = "拡大(&T)\tCtrl+T";
+inline constexpr char MenuZoomOut[] = "縮小(&U)\tCtrl+U";
+inline constexpr char ContextZoomIn[] = "拡大\tCtrl+T";
+inline constexpr char ContextZoomOut[] = "縮小\tCtrl+U";
+inline constexpr char MenuFitChart[] = "全体を表示(&W)";
+inline constexpr char MenuFitSelection[] = "選択範囲を拡大(&H)";
+
+// Hidden time ranges.
+inline constexpr char MenuHideSelectedRange[] = "選択範囲を追加(&S)\tCtrl+D";
+inline constexpr char MenuHideTypedRange[] = "範囲を入力して追加(&A)...";
+inline constexpr char AddHiddenRangeCaption[] = "隠蔽する時間範囲の追加";
+inline constexpr char MenuHiddenRangeSettings[] = "設定(&C)...";
+inline constexpr char HiddenRangeSettingsCaption[] = "隠蔽時間範囲の設定";
+inline constexpr char ChangeHiddenRangeCaption[] = "隠蔽する時間範囲";
+inline constexpr char ChangeHiddenRangeRelease[] = "解除(&E)";
+inline constexpr char HiddenRangeRelease[] = "解除(&D)";
+inline constexpr char MenuReleaseAllHiddenRanges[] = "すべて解除(&E)";
+
+// Time origin and jumps.
+inline constexpr char ContextSetOriginHere[] = "ここに設定";
+inline constexpr char ContextResetOrigin[] = "初期位置に戻す";
+inline constexpr char MenuJumpToOrigin[] = "時間原点へ(&O)";
+inline constexpr char MenuJumpToTime[] = "指定時間へ(&T)...";
+inline constexpr char MenuJumpRelative[] = "現位置からの相対位置へ(&R)...";
+inline constexpr char JumpCaption[] = "ｼﾞｬﾝﾌﾟ";
+inline constexpr char JumpTimeLabel[] = "時間位置(&W):";
+inline constexpr char RelativeJumpCaption[] = "相対時間ｼﾞｬﾝﾌﾟ";
+inline constexpr char RelativeJumpAmountLabel[] = "移動量(&W):";
+
+// Grids.
+inline constexpr char MenuGridShow[] = "表示(&G)\tCtrl+G";
+inline constexpr char MenuGridSnap[] = "ｽﾅｯﾌﾟ(&S)\tCtrl+H";
+inline constexpr char MenuEdgeSnap[] = "ｴｯｼﾞにｽﾅｯﾌﾟ(&D)";
+inline constexpr char MenuGridWidth[] = "幅(&W)...";
+inline constexpr char GridWidthCaption[] = "ﾒｲﾝｸﾞﾘｯﾄﾞの幅";
+inline constexpr char GridWidthLabel[] = "時間幅もしくは周波数(&W):";
+inline constexpr char MenuGridExpert[] = "ｴｷｽﾊﾟｰﾄ(&E)...";
+inline constexpr char GridExpertCaption[] = "ｸﾞﾘｯﾄﾞ ｴｷｽﾊﾟｰﾄ";
+inline constexpr char GridExpertListLabel[] = "登録されているｸﾞﾘｯﾄﾞ(&R):";
+inline constexpr char GridExpertAdd[] = "追加(&A)";
+inline constexpr char GridExpertDelete[] = "削除(&D)";
+inline constexpr char GridExpertNote[] = "幅は周波数での入力も可能です。";
+
+// Rows and columns.
+inline constexpr char MenuHideRows[] = "行を隠す";
+inline constexpr char MenuShowAllHiddenRows[] = "すべての隠した行を表示(&A)";
+inline constexpr char MenuAutoRowHeight[] = "行高さを自動調整(&L)";
+inline constexpr char MenuAutoColumnWidth[] = "列幅を自動調整(&C)";
+
+}  // namespace pulsor::ui
