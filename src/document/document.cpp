@@ -43,6 +43,7 @@ void CPlsDoc::ResetDocument(const PrintSettings& defaultPrint) {
   itemViews.clear();
   openFailed = 0;
 
+  exportSettings.Reset();
   currentStyle = RowStyle{};
   defaultRowStyle = RowStyle{};
   cursorList = CursorList{};

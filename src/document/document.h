@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "document/export_settings_record.h"
 #include "document/row_list.h"
 #include "model/value_line_style.h"
 #include "model/signal.h"
@@ -238,6 +239,10 @@ class CPlsDoc {
   uint8_t keepWidthCursorSpan = 0, keepTriggerCursorSpan = 0;
   int32_t markEdges = 0, markMasks = 0, markHotSpots = 0;
   int32_t displayFlags = 0;
+
+  // The export options of this chart (kept while it is open, and in .cfg
+  // files; not in the chart file, not undone).
+  ExportSettings exportSettings;
 
   // Editing styles (not saved).
   RowStyle currentStyle;

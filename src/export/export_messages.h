@@ -1,0 +1,139 @@
+#pragma once
+// The export side's own texts, byte for byte as the program shows and writes
+// them: menus, file filters, dialog titles and labels (pulsor::ui), and the
+// messages (pulsor::msg). "\r\n" is a carriage return and a line feed; "%s"
+// and "%d" are filled in by the code that shows the text.
+
+#include <string_view>
+
+#include "model/messages.h"
+
+namespace pulsor::ui {
+
+// The export popup of the file menu.
+inline constexpr char MenuFile[] = "ﾌｧｲﾙ(&F)";
+inline constexpr char MenuExport[] = "ｴｸｽﾎﾟｰﾄ(&V)";
+
+inline constexpr char MenuExportBinary[] = "ﾊﾞｲﾅﾘ(&B)...";
+inline constexpr char MenuExportText[] = "ﾃｷｽﾄ(&T)...";
+inline constexpr char MenuExportIntelHex[] = "&Intel HEX...";
+inline constexpr char MenuExportEps[] = "&EPS(Encupsulated PostScript)...";
+inline constexpr char MenuExportAnalog[] = "ﾃｷｽﾄ ｱﾅﾛｸﾞ(&A)...";
+inline constexpr char MenuExportVhdl[] = "&VHDL...";
+inline constexpr char MenuExportVerilog[] = "Ve&rilog HDL...";
+inline constexpr char MenuExportVt800[] = "&VT800用ﾊﾟﾀｰﾝﾌｧｲﾙ...";
+
+inline constexpr char FilterExportBinary[] = "ﾊﾞｲﾅﾘﾌｧｲﾙ(*.bin)|*.bin|全て(*.*)|*.*||";
+inline constexpr char FilterExportText[] = "ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt|全て(*.*)|*.*||";
+inline constexpr char FilterExportIntelHex[] = "Intel HEXﾌｧｲﾙ(*.hex)|*.hex|全て(*.*)|*.*||";
+inline constexpr char FilterExportEps[] =
+    "EPS(Encupsulated PostScript)ﾌｧｲﾙ(*.eps)|*.eps|全て(*.*)|*.*||";
+inline constexpr char FilterExportAnalog[] = "ﾃｷｽﾄ ｱﾅﾛｸﾞﾌｧｲﾙ(*.dat)|*.dat|全て(*.*)|*.*||";
+inline constexpr char FilterExportVhdl[] = "VHDLｿｰｽﾌｧｲﾙ(*.vhd)|*.vhd|全て(*.*)|*.*||";
+inline constexpr char FilterExportVerilog[] = "Verilog HDLｿｰｽﾌｧｲﾙ(*.v)|*.v|全て(*.*)|*.*||";
+inline constexpr char FilterExportVt800[] = "VT800 ﾊﾟﾀｰﾝﾌｧｲﾙ(*.pat)|*.pat|全て(*.*)|*.*||";
+
+// Option dialog titles; %s is the chosen path.
+inline constexpr char TitleExportBinary[] = "ﾊﾞｲﾅﾘ形式ﾌｧｲﾙに保存 - %s";
+inline constexpr char TitleExportText[] = "ﾃｷｽﾄ形式ﾌｧｲﾙに保存 - %s";
+inline constexpr char TitleExportIntelHex[] = "Intel HEX形式ﾌｧｲﾙに保存 - %s";
+inline constexpr char TitleExportEps[] = "EPS形式ﾌｧｲﾙに保存 - %s";
+inline constexpr char TitleExportAnalog[] = "ﾃｷｽﾄ ｱﾅﾛｸﾞ形式ﾌｧｲﾙに保存 - %s";
+inline constexpr char TitleExportVhdl[] = "VHDLｿｰｽﾌｧｲﾙに保存 - %s";
+inline constexpr char TitleExportVerilog[] = "Verilog HDLｿｰｽﾌｧｲﾙに保存 - %s";
+inline constexpr char TitleExportVt800[] = "VT800ﾊﾟﾀｰﾝﾌｧｲﾙに保存 - %s";
+
+// The save dialog of every export.
+inline constexpr char ExportSaveCaption[] = "保存するﾌｧｲﾙの位置と名前を指定してください";
+
+// The settings popup and its file dialogs.
+inline constexpr char MenuSettings[] = "設定";
+inline constexpr char MenuSettingsSave[] = "保存(&S)...";
+inline constexpr char MenuSettingsRestore[] = "復元(&R)...";
+inline constexpr char FilterSettings[] = "設定ﾌｧｲﾙ(*.cfg)|*.cfg||";
+inline constexpr char ExtensionSettings[] = "cfg";
+inline constexpr char SettingsSaveCaption[] = "保存する設定ﾌｧｲﾙの位置と名前を指定してください";
+inline constexpr char SettingsRestoreCaption[] = "復元する設定ﾌｧｲﾙの位置と名前を指定してください";
+
+// The time-range dialog and the button that opens it.
+inline constexpr char TimeAreaButton[] = "処理をおこなう時間の範囲(&A)...";
+inline constexpr char TimeAreaCaption[] = "処理対象の時間範囲";
+inline constexpr char TimeAreaAll[] = "すべて(&A)";
+inline constexpr char TimeAreaRange[] = "範囲を指定(&R)";
+inline constexpr char TimeAreaTilde[] = "～";
+
+// The data dialog's combination field.
+inline constexpr char CombinationLabel[] = "ﾃﾞｰﾀに変換する信号の組み合わせ式(&S):";
+
+// The VHDL and Verilog dialogs.
+inline constexpr char HdlFromOrigin[] = "原点基準(&0)";
+inline constexpr char VhdlUnitLabel[] = "単位(&U):";
+inline constexpr char VerilogTimeScaleLabel[] = "&timescale:";
+inline constexpr char VhdlUnitItems[][3] = {"ps", "ns", "us", "ms"};
+// The last, empty item is part of the list.
+inline constexpr char VerilogTimeScaleItems[][6] = {"1ps",  "10ps", "100ps", "1ns",   "10ns", "100ns",
+                                                    "1us",  "10us", "100us", "1ms",   ""};
+
+}  // namespace pulsor::ui
+
+namespace pulsor::msg {
+
+// Every writer.
+inline constexpr std::string_view NoOutputFile = "出力ﾌｧｲﾙを指定してください。";
+inline constexpr std::string_view OutputNotCreated =
+    "出力ﾌｧｲﾙを作成することができませんでした。\r\n\r\n正しいﾌｧｲﾙﾊﾟｽが指定されているかを確認してください。";
+inline constexpr std::string_view SaveCompleted = "保存を完了しました。";
+
+// The time-range dialog.
+inline constexpr std::string_view AreaStartEntry = StartTimeEntry;
+inline constexpr std::string_view AreaEndEntry = EndTimeEntry;
+inline constexpr std::string_view AreaReversed =
+    "開始時間より早い時間が終了時間に指定されています。\r\n\r\n正しい時間値を入力してください。";
+inline constexpr std::string_view AreaEqual =
+    "開始時間と終了時間が同じです。\r\n\r\n有効な時間範囲を入力してください。";
+
+// The exported range.
+inline constexpr std::string_view WrongRange =
+    "処理対象の時間範囲として誤った範囲が入力されています。\r\n\r\n内容を見直してください。";
+inline constexpr std::string_view WrongRangeStart =
+    "処理対象の時間範囲の開始値に誤った範囲が入力されています。\r\n\r\n内容を見直してください。";
+inline constexpr std::string_view NoWaveInRange =
+    "処理対象の時間範囲に指定されている時間範囲には波形がありません。\r\n\r\n内容を見直してください。";
+
+// The signal combination; %s is the term as written.
+inline constexpr std::string_view CombinationRangeSyntax =
+    "信号\"%s\"のﾋﾞｯﾄ範囲指定の記述に誤りがあります。\r\n\r\n記述が正しいか確認してください。(1)";
+inline constexpr std::string_view CombinationBitSyntax =
+    "信号\"%s\"のﾋﾞｯﾄ範囲指定の記述に誤りがあります。\r\n\r\n記述が正しいか確認してください。(0)";
+inline constexpr std::string_view CombinationNotFound =
+    "信号\"%s\"が見つかりませんでした。\r\n\r\n信号名が正しいか確認してください。";
+inline constexpr std::string_view CombinationNotBus =
+    "ﾊﾞｽ信号ではない信号\"%s\"に対して、ﾋﾞｯﾄ範囲が指定されています。\r\n\r\n記述が正しいか確認してください。";
+inline constexpr std::string_view CombinationTooWide =
+    "ﾊﾞｽ信号\"%s\"に対して、ﾊﾞｽの幅を超えるﾋﾞｯﾄ範囲が指定されています。\r\n\r\n記述が正しいか確認してください。";
+inline constexpr std::string_view CombinationEmpty = "変換対象の信号の組み合わせを指定してください。";
+
+// The VHDL and Verilog signal selection; %s is the item.
+inline constexpr std::string_view HdlNoSignals = "変換対象の信号を指定してください。";
+inline constexpr std::string_view HdlSignalNotFound =
+    "信号名\"%s\"が見つかりませんでした。\r\n\r\n記述が正しいか確認してください。";
+// A name that the output's code page cannot hold; the first %s is the name,
+// the second the character. (Our own text: writing "?" in its place would
+// give a file that declares nothing the test bench knows.)
+inline constexpr std::string_view HdlNameNotWritable =
+    "信号名\"%s\"には、ﾌｧｲﾙに出力できない文字\"%s\"が含まれています。\r\n\r\n信号名を確認してください。";
+
+// The settings file.
+inline constexpr std::string_view SettingsNotWritten =
+    "出力できませんでした。\r\n\r\n正しいﾌｧｲﾙﾊﾟｽが指定されているかを確認してください。";
+inline constexpr std::string_view SettingsSaved = "設定を保存しました。";
+inline constexpr std::string_view SettingsNotRead =
+    "入力ﾌｧｲﾙを処理できませんでした。\r\n\r\n正しいﾌｧｲﾙが指定されているかを確認してください。";
+inline constexpr std::string_view SettingsRestored = "設定を復元しました。";
+// A setting whose value does not come back the same from a settings file
+// (a character of no code page 932 code, a line break, or "="); %s is the key.
+// (Our own text.)
+inline constexpr std::string_view SettingNotKept =
+    "設定\"%s\"の値には設定ﾌｧｲﾙに保存できない文字が含まれています。\r\n\r\n復元しても同じ値にはなりません。";
+
+}  // namespace pulsor::msg
