@@ -6,6 +6,32 @@ namespace pulsor::ui {
 inline constexpr char AppTitle[] = "Korvane Pulsara Vessa";
 
 inline constexpr char MenuFile[] = "ﾌｧｲﾙ(&F)";
+inline constexpr char MenuFileNew[] = "新規作成(&N)\tCtrl+N";
+inline constexpr char MenuFileOpen[] = "開く(&O)...\tCtrl+O";
+inline constexpr char MenuFileClose[] = "閉じる(&C)";
+inline constexpr char MenuFileSave[] = "上書き保存(&S)\tCtrl+S";
+inline constexpr char MenuFileSaveAs[] = "名前を付けて保存(&A)...";
+inline constexpr char MenuFileRecent[] = "最近使ったﾌｧｲﾙ";
 inline constexpr char MenuFileExit[] = "終了(&X)";
+inline constexpr char MenuView[] = "表示(&V)";
+inline constexpr char MenuGrid[] = "ｸﾞﾘｯﾄﾞ(&G)";
+inline constexpr char MenuHiddenRanges[] = "隠蔽時間範囲(&K)";
+inline constexpr char MenuWindow[] = "ｳｨﾝﾄﾞｳ(&W)";
+inline constexpr char MenuWindowCascade[] = "重ねて表示(&C)";
+inline constexpr char MenuWindowTile[] = "並べて表示(&T)";
+
+// The document template: untitled charts are "Chart1", "Chart2", ...
+inline constexpr char UntitledBase[] = "Chart";
+inline constexpr char FilterChart[] = "Korvane Pulsara文書 (*.pzt)";
+inline constexpr char FilterSimpleData[] = "Korvane Pulsara ｼﾝﾌﾟﾙﾃﾞｰﾀ (*.pzd)";
+inline constexpr char FilterAll[] = "すべてのﾌｧｲﾙ (*.*)";
+
+inline constexpr char AskSaveChanges[] = "%1 への変更を保存しますか?";
+
+// The new-chart dialog.
+inline constexpr char NewChartCaption[] = "新規作成";
+inline constexpr char NewChartPresetLabel[] = "ﾍﾞｰｽﾃﾞｻﾞｲﾝ(&B):";
+inline constexpr char NewChartSpeedLabel[] = "速度(&S):";
+inline constexpr char NewChartDefaultPreset[] = "(標準)";
 
 }  // namespace pulsor::ui

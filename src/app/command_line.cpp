@@ -8,7 +8,9 @@
 
 #include "document/document.h"
 #include "document/document_file.h"
+#include "model/time_value.h"
 #include "document/document_json.h"
+#include "app/render.h"
 
 namespace pulsor {
 
@@ -39,8 +41,15 @@ constexpr std::array<Command, 3> kCommands = {{
      "Formats: pzt (chart file; any unknown extension is read as a chart file, as the editor does).\n",
      true},
     {"render", "pulsor render FILE OUT [options]", "draw a chart to PNG, SVG or PDF",
-     "Draws a chart to PNG, SVG or PDF (chosen by OUT's extension) exactly as the editor draws it.\n",
-     false},
+     "Draws a chart to PNG, SVG or PDF (chosen by OUT's extension) exactly as the editor draws it,\n"
+     "without what only the screen shows (selection, tracking line).\n"
+     "\n"
+     "Options:\n"
+     "  --width N          width in pixels (default: the chart's own window width)\n"
+     "  --height N         height in pixels (default: every row)\n"
+     "  --range FROM:TO    show this time range, relative to the time origin (e.g. 100ns:20us)\n"
+     "  --fit              show the whole chart\n",
+     true},
 }};
 
 const Command* FindCommand(std::string_view name) {
@@ -111,8 +120,16 @@ bool WriteChart(const CPlsDoc& doc, const std::string& path, const std::string& 
 struct ParsedArgs {
   std::vector<std::string> positional;
   std::string from, to;
+  RenderOptions render;
   std::string error;
 };
+
+bool ParsePixels(const std::string& text, int& pixels) {
+  long long value = ParseUnsigned(text);
+  if (value <= 0 || value > 100000) return false;
+  pixels = static_cast<int>(value);
+  return true;
+}
 
 ParsedArgs ParseArgs(const std::vector<std::string>& args, size_t first) {
   ParsedArgs parsed;
@@ -129,6 +146,15 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args, size_t first) {
       value(parsed.from);
     } else if (arg == "--to") {
       value(parsed.to);
+    } else if (arg == "--range") {
+      value(parsed.render.range);
+    } else if (arg == "--fit") {
+      parsed.render.fit = true;
+    } else if (arg == "--width" || arg == "--height") {
+      std::string text;
+      value(text);
+      int& target = arg == "--width" ? parsed.render.width : parsed.render.height;
+      if (parsed.error.empty() && !ParsePixels(text, target)) parsed.error = arg + " wants a number of pixels";
     } else if (arg.size() > 1 && arg[0] == '-') {
       parsed.error = "unknown option " + arg;
     } else {
@@ -161,6 +187,13 @@ int RunConvert(const Command& command, const std::vector<std::string>& args, std
   CPlsDoc doc;
   if (!ReadChart(parsed.positional[0], parsed.from, doc, err)) return kExitFailed;
   return WriteChart(doc, parsed.positional[1], parsed.to, err) ? kExitOk : kExitFailed;
+}
+
+int RunRender(const Command& command, const std::vector<std::string>& args, std::ostream&, std::ostream& err) {
+  ParsedArgs parsed = ParseArgs(args, 1);
+  if (!parsed.error.empty()) return Usage(command, parsed.error, err);
+  if (parsed.positional.size() != 2) return Usage(command, "expects FILE and OUT", err);
+  return RenderChart(parsed.positional[0], parsed.positional[1], parsed.render, err);
 }
 
 }  // namespace
@@ -208,6 +241,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
   }
   if (command->name == "dump") return RunDump(*command, args, out, err);
   if (command->name == "convert") return RunConvert(*command, args, out, err);
+  if (command->name == "render") return RunRender(*command, args, out, err);
   err << "pulsor " << command->name << ": this command is not available yet\n";
   return kExitFailed;
 }

@@ -18,10 +18,12 @@ int main(int argc, char** argv) {
   pulsor::CPlsApp pls(QCoreApplication::applicationDirPath().toStdString());
   pls.LoadSettings();
 
-  pulsor::CMainFrame frame;
+  pulsor::CMainFrame frame(&pls);
   frame.show();
-  for (const std::string& file : args) {
-    std::cerr << "pulsor: cannot open " << file << " yet: chart windows are not available in this build\n";
+  if (args.empty()) {
+    frame.NewChart();
+  } else {
+    for (const std::string& file : args) frame.OpenFile(QString::fromStdString(file));
   }
   int status = app.exec();
 

@@ -1,0 +1,21 @@
+#pragma once
+// `pulsor render`: a chart drawn to PNG, SVG or PDF exactly as the editor
+// draws it, without the layers that only the screen shows.
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace pulsor {
+
+struct RenderOptions {
+  int width = 0;   // 0: the chart's own view width
+  int height = 0;  // 0: tall enough for every row
+  bool fit = false;
+  std::string range;  // "FROM:TO", times relative to the origin
+};
+
+// Gives the process's exit status; messages go to `err`.
+int RenderChart(const std::string& input, const std::string& output, const RenderOptions& options, std::ostream& err);
+
+}  // namespace pulsor
