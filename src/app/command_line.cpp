@@ -9,8 +9,13 @@
 #include "document/document.h"
 #include "document/document_file.h"
 #include "model/time_value.h"
-#include "document/document_json.h"
+#include "app/qprocess_runner.h"
 #include "app/render.h"
+#include "document/document_json.h"
+#include "export/export_settings.h"
+#include "export/hdl_writer.h"
+#include "import/vcd_reader.h"
+#include "import/wlf_reader.h"
 
 namespace pulsor {
 
@@ -34,11 +39,20 @@ constexpr std::array<Command, 3> kCommands = {{
      "Reads IN with the reader chosen by --from or IN's extension and writes OUT with the\n"
      "writer chosen by --to or OUT's extension.\n"
      "\n"
-     "Options:\n"
-     "  --from FORMAT   the reader to use\n"
-     "  --to FORMAT     the writer to use\n"
+     "Readers: pzt (chart; any unknown extension is read as a chart, as the editor does),\n"
+     "         vcd (Value Change Dump), wlf (through the wlf2vcd converter).\n"
+     "Writers: pzt, vhd (VHDL stimulus), v (Verilog stimulus).\n"
      "\n"
-     "Formats: pzt (chart file; any unknown extension is read as a chart file, as the editor does).\n",
+     "Options:\n"
+     "  --from FORMAT       the reader to use\n"
+     "  --to FORMAT         the writer to use\n"
+     "  --wlf2vcd PATH      the WLF converter (wlf reader)\n"
+     "  --settings FILE     start from an export settings file (.cfg)\n"
+     "  --signals \"A B\"    the rows to write (vhd, v)\n"
+     "  --range FROM:TO     the time range to write, relative to the time origin (e.g. 100ns:20us)\n"
+     "  --from-origin       the written times count from the time origin (vhd, v)\n"
+     "  --unit UNIT         VHDL delay unit: ps, ns, us or ms\n"
+     "  --timescale SCALE   Verilog time scale: 1ps, 10ps, 100ps, 1ns, ..., 100us, 1ms\n",
      true},
     {"render", "pulsor render FILE OUT [options]", "draw a chart to PNG, SVG or PDF",
      "Draws a chart to PNG, SVG or PDF (chosen by OUT's extension) exactly as the editor draws it,\n"
@@ -83,43 +97,11 @@ std::string ForTerminal(std::string text) {
   return out;
 }
 
-// Reads a chart with the reader for `format` (empty: chosen by the file).
-bool ReadChart(const std::string& path, const std::string& format, CPlsDoc& doc, std::ostream& err) {
-  // Like the editor, every file without a reader of its own is read as a
-  // chart file, whatever its extension.
-  if (!format.empty() && Lower(format) != "pzt") {
-    err << "pulsor: no reader for '" << format << "' (known: pzt)\n";
-    return false;
-  }
-  ReadResult result = LoadDocumentFile(doc, path);
-  if (result.status == ReadStatus::Empty) {
-    err << "pulsor: " << path << ": the file is empty\n";
-    return false;
-  }
-  if (!result.ok()) {
-    err << "pulsor: " << path << ": " << ForTerminal(result.message) << "\n";
-    return false;
-  }
-  return true;
-}
-
-bool WriteChart(const CPlsDoc& doc, const std::string& path, const std::string& format, std::ostream& err) {
-  std::string chosen = format.empty() ? ExtensionOf(path) : Lower(format);
-  if (chosen != "pzt") {
-    err << "pulsor: no writer for '" << chosen << "' (known: pzt)\n";
-    return false;
-  }
-  std::string message;
-  if (!SaveDocumentFile(doc, path, &message)) {
-    err << "pulsor: " << ForTerminal(message) << "\n";
-    return false;
-  }
-  return true;
-}
-
 struct ParsedArgs {
   std::vector<std::string> positional;
   std::string from, to;
+  std::string wlf2vcd, settings, signals, range, unit, timescale;
+  bool fromOrigin = false;
   RenderOptions render;
   std::string error;
 };
@@ -147,7 +129,20 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args, size_t first) {
     } else if (arg == "--to") {
       value(parsed.to);
     } else if (arg == "--range") {
-      value(parsed.render.range);
+      value(parsed.range);
+      parsed.render.range = parsed.range;
+    } else if (arg == "--wlf2vcd") {
+      value(parsed.wlf2vcd);
+    } else if (arg == "--settings") {
+      value(parsed.settings);
+    } else if (arg == "--signals") {
+      value(parsed.signals);
+    } else if (arg == "--unit") {
+      value(parsed.unit);
+    } else if (arg == "--timescale") {
+      value(parsed.timescale);
+    } else if (arg == "--from-origin") {
+      parsed.fromOrigin = true;
     } else if (arg == "--fit") {
       parsed.render.fit = true;
     } else if (arg == "--width" || arg == "--height") {
@@ -165,6 +160,124 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args, size_t first) {
   return parsed;
 }
 
+// Reads IN into the chart with the reader chosen by --from or the extension.
+bool ReadChart(const std::string& path, const ParsedArgs& args, CPlsDoc& doc, std::ostream& err) {
+  const std::string format = args.from.empty() ? ExtensionOf(path) : Lower(args.from);
+  ImportResult imported;
+  if (format == "vcd" || format == "wlf") {
+    doc.ResetDocument();
+    if (format == "vcd") {
+      imported = LoadByVCD(doc, path);
+    } else {
+      if (args.wlf2vcd.empty()) {
+        err << "pulsor: reading WLF needs the converter: --wlf2vcd PATH\n";
+        return false;
+      }
+      QProcessRunner runner;
+      imported = LoadByWLF(doc, path, WlfOptions{args.wlf2vcd}, runner);
+    }
+    for (const std::string& warning : imported.warnings) err << "pulsor: warning: " << ForTerminal(warning) << "\n";
+    if (!imported.ok) {
+      err << "pulsor: " << path << ": "
+          << (imported.message.empty() ? std::string("cannot be read") : ForTerminal(imported.message)) << "\n";
+      return false;
+    }
+    return true;
+  }
+  // Like the editor, every file without a reader of its own is read as a
+  // chart file, whatever its extension.
+  if (!args.from.empty() && format != "pzt") {
+    err << "pulsor: no reader for '" << args.from << "' (known: pzt, vcd, wlf)\n";
+    return false;
+  }
+  ReadResult result = LoadDocumentFile(doc, path);
+  if (result.status == ReadStatus::Empty) {
+    err << "pulsor: " << path << ": the file is empty\n";
+    return false;
+  }
+  if (!result.ok()) {
+    err << "pulsor: " << path << ": " << ForTerminal(result.message) << "\n";
+    return false;
+  }
+  return true;
+}
+
+// The HDL options: the chart's stored ones, then what the command line says.
+bool HdlOptionsFromArgs(const ParsedArgs& args, bool vhdl, HdlExportOptions& options, std::ostream& err) {
+  if (!args.signals.empty()) options.signalText = args.signals;
+  if (args.fromOrigin) options.fromOrigin = true;
+  if (!args.range.empty()) {
+    size_t colon = args.range.find(':');
+    double from = 0, to = 0;
+    if (colon == std::string::npos || !ParseTime(args.range.substr(0, colon), from) ||
+        !ParseTime(args.range.substr(colon + 1), to)) {
+      err << "pulsor convert: --range wants FROM:TO, such as 100ns:20us\n";
+      return false;
+    }
+    options.area.mode = AREA_RANGE;
+    options.area.from = from;
+    options.area.to = to;
+  }
+  const std::string& unit = vhdl ? args.unit : args.timescale;
+  if (!unit.empty()) {
+    static const char* const kVhdlUnits[] = {"ps", "ns", "us", "ms"};
+    static const char* const kScales[] = {"1ps", "10ps", "100ps", "1ns", "10ns", "100ns", "1us", "10us", "100us", "1ms"};
+    int found = -1;
+    if (vhdl) {
+      for (int i = 0; i < 4; ++i) found = unit == kVhdlUnits[i] ? i : found;
+    } else {
+      for (int i = 0; i < 10; ++i) found = unit == kScales[i] ? i : found;
+    }
+    if (found < 0) {
+      err << "pulsor convert: " << (vhdl ? "--unit wants ps, ns, us or ms" : "--timescale wants 1ps ... 1ms") << "\n";
+      return false;
+    }
+    options.unit = found;
+  }
+  return true;
+}
+
+// Writes OUT with the writer chosen by --to or the extension; gives the exit
+// status.
+int WriteChart(CPlsDoc& doc, const std::string& path, const ParsedArgs& args, std::ostream& err) {
+  const std::string format = args.to.empty() ? ExtensionOf(path) : Lower(args.to);
+  if (!args.settings.empty()) {
+    SettingsFileResult read = ReadSettingsFile(args.settings, doc.exportSettings);
+    for (const std::string& warning : read.warnings) err << "pulsor: warning: " << ForTerminal(warning) << "\n";
+    if (!read.ok) {
+      err << "pulsor: " << args.settings << ": " << ForTerminal(read.message) << "\n";
+      return kExitFailed;
+    }
+  }
+  if (format == "pzt") {
+    std::string message;
+    if (!SaveDocumentFile(doc, path, &message)) {
+      err << "pulsor: " << ForTerminal(message) << "\n";
+      return kExitFailed;
+    }
+    return kExitOk;
+  }
+  ExportResult result;
+  if (format == "vhd" || format == "vhdl") {
+    VhdlExportOptions options = VhdlExportOptions::FromSettings(doc.exportSettings);
+    if (!HdlOptionsFromArgs(args, true, options, err)) return kExitUsage;
+    result = WriteVhdl(doc, options, path);
+  } else if (format == "v") {
+    VerilogExportOptions options = VerilogExportOptions::FromSettings(doc.exportSettings);
+    if (!HdlOptionsFromArgs(args, false, options, err)) return kExitUsage;
+    result = WriteVerilog(doc, options, path);
+  } else {
+    err << "pulsor: no writer for '" << format << "' (known: pzt, vhd, v)\n";
+    return kExitUsage;
+  }
+  for (const std::string& warning : result.warnings) err << "pulsor: warning: " << ForTerminal(warning) << "\n";
+  if (!result.done()) {
+    err << "pulsor: " << ForTerminal(result.message) << "\n";
+    return kExitFailed;
+  }
+  return kExitOk;
+}
+
 int Usage(const Command& command, const std::string& problem, std::ostream& err) {
   err << "pulsor " << command.name << ": " << problem << "\nUsage: " << command.synopsis << "\n";
   return kExitUsage;
@@ -175,7 +288,7 @@ int RunDump(const Command& command, const std::vector<std::string>& args, std::o
   if (!parsed.error.empty()) return Usage(command, parsed.error, err);
   if (parsed.positional.size() != 1) return Usage(command, "expects one FILE", err);
   CPlsDoc doc;
-  if (!ReadChart(parsed.positional[0], parsed.from, doc, err)) return kExitFailed;
+  if (!ReadChart(parsed.positional[0], parsed, doc, err)) return kExitFailed;
   out << DocumentToJson(doc);
   return kExitOk;
 }
@@ -185,8 +298,8 @@ int RunConvert(const Command& command, const std::vector<std::string>& args, std
   if (!parsed.error.empty()) return Usage(command, parsed.error, err);
   if (parsed.positional.size() != 2) return Usage(command, "expects IN and OUT", err);
   CPlsDoc doc;
-  if (!ReadChart(parsed.positional[0], parsed.from, doc, err)) return kExitFailed;
-  return WriteChart(doc, parsed.positional[1], parsed.to, err) ? kExitOk : kExitFailed;
+  if (!ReadChart(parsed.positional[0], parsed, doc, err)) return kExitFailed;
+  return WriteChart(doc, parsed.positional[1], parsed, err);
 }
 
 int RunRender(const Command& command, const std::vector<std::string>& args, std::ostream&, std::ostream& err) {

@@ -154,7 +154,9 @@ TEST_F(CommandLineFiles, FailuresAndUsageErrors) {
       {{"dump", "--colour", "a"}, kExitUsage, "unknown option --colour"},
       {{"convert", "a.pzt"}, kExitUsage, "expects IN and OUT"},
       {{"convert", "a.pzt", "b.pzt", "--to"}, kExitUsage, "missing value after --to"},
-      {{"dump", notChart, "--from", "vcd"}, kExitFailed, "no reader for 'vcd'"},
+      {{"dump", notChart, "--from", "xyz"}, kExitFailed, "no reader for 'xyz'"},
+      {{"convert", notChart, Path("out.xyz")}, kExitFailed, "指定されたﾌｧｲﾙを開くことができませんでした。"},
+      {{"dump", Path("run.wlf")}, kExitFailed, "--wlf2vcd"},
   };
   for (const Case& c : cases) {
     CliRun run = RunWith(c.args);
@@ -162,6 +164,64 @@ TEST_F(CommandLineFiles, FailuresAndUsageErrors) {
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_TRUE(run.out.empty());
   }
+}
+
+
+TEST_F(CommandLineFiles, ImportsAVcdFromASimulator) {
+  CliRun run = RunWith({"dump", std::string(PULSOR_TEST_DATA) + "/vcd/counter_iverilog.vcd"});
+  ASSERT_EQ(run.status, kExitOk) << run.err;
+  QJsonObject top = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object();
+  EXPECT_GT(top["rows"].toArray().size(), 1);
+}
+
+TEST_F(CommandLineFiles, ConvertsAChartToVhdlAndVerilog) {
+  CPlsDoc doc;
+  CSignal row;
+  row.name = "A";
+  row.edges = {testing::Edge(0, LV_L), testing::Edge(10000, LV_H), testing::Edge(30000, LV_L)};
+  doc.AppendSignal(row);
+  std::string chart = Path("hdl.pzt");
+  ASSERT_TRUE(SaveDocumentFile(doc, chart, nullptr));
+
+  CliRun vhdl = RunWith({"convert", chart, Path("out.vhd"), "--signals", "A", "--unit", "ns"});
+  ASSERT_EQ(vhdl.status, kExitOk) << vhdl.err;
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(Path("out.vhd"), text));
+  EXPECT_NE(text.find("wait for 10 ns;"), std::string::npos) << text;
+
+  CliRun verilog = RunWith({"convert", chart, Path("out.v"), "--signals", "A", "--timescale", "1ns"});
+  ASSERT_EQ(verilog.status, kExitOk) << verilog.err;
+  ASSERT_TRUE(ReadWholeFile(Path("out.v"), text));
+  EXPECT_EQ(text.rfind("`timescale 1ns", 0), 0u) << text;
+
+  CliRun unknown = RunWith({"convert", chart, Path("out.v"), "--signals", "NOPE"});
+  EXPECT_EQ(unknown.status, kExitFailed);
+  EXPECT_NE(unknown.err.find("NOPE"), std::string::npos) << unknown.err;
+  CliRun badUnit = RunWith({"convert", chart, Path("out.vhd"), "--signals", "A", "--unit", "fortnight"});
+  EXPECT_EQ(badUnit.status, kExitUsage);
+}
+
+TEST_F(CommandLineFiles, ReadsWlfThroughAConverterProgram) {
+  ASSERT_TRUE(WriteFileAtomically(Path("run.wlf"), "a WLF file"));
+  // A converter that copies a known VCD to the file after -o, and one that
+  // writes nothing.
+  std::string vcd = std::string(PULSOR_TEST_DATA) + "/vcd/counter_iverilog.vcd";
+  std::string good = Path("wlf2vcd");
+  ASSERT_TRUE(WriteFileAtomically(good, "#!/bin/sh\n[ \"$2\" = -o ] || exit 3\ncp '" + vcd + "' \"$3\"\n"));
+  std::string silent = Path("silent");
+  ASSERT_TRUE(WriteFileAtomically(silent, "#!/bin/sh\nexit 0\n"));
+  fs::permissions(good, fs::perms::owner_all);
+  fs::permissions(silent, fs::perms::owner_all);
+
+  CliRun run = RunWith({"dump", Path("run.wlf"), "--wlf2vcd", good});
+  ASSERT_EQ(run.status, kExitOk) << run.err;
+  QJsonObject top = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object();
+  EXPECT_GT(top["rows"].toArray().size(), 1);
+  EXPECT_FALSE(fs::exists(dir_ / "wlf2vcd_temp.vcd"));
+
+  CliRun nothing = RunWith({"dump", Path("run.wlf"), "--wlf2vcd", silent});
+  EXPECT_EQ(nothing.status, kExitFailed);
+  EXPECT_NE(nothing.err.find("(wlf2vcd2)"), std::string::npos) << nothing.err;
 }
 
 }  // namespace

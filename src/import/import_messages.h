@@ -1,0 +1,124 @@
+#pragma once
+// The import readers' own texts, byte for byte as the program shows them:
+// the shared messages, the VCD reader's messages, and the menu, file dialog
+// and option dialog texts of the open-as-waveform commands.
+// "\r\n" is a carriage return and a line feed.
+
+#include <array>
+#include <string_view>
+
+#include "model/messages.h"
+
+namespace pulsor::msg {
+
+// ---- Shared by every reader ---------------------------------------------------
+
+// The period of an option dialog is not a time or a frequency.
+inline constexpr std::string_view ImportPeriodNotReadable = ImportPeriodEntry;
+inline constexpr std::string_view ImportFileNotOpened =
+    "入力ﾌｧｲﾙを開くことができませんでした。\r\n\r\n"
+    "正しいﾌｧｲﾙﾊﾟｽが指定されているか、指定したﾌｧｲﾙが使用中でないかを確認してください。";
+// An internal error is this, the routine's name and step number, and ")".
+inline constexpr std::string_view InternalErrorHead = "内部ｴﾗｰが発生しました。(";
+inline constexpr std::string_view InternalErrorTail = ")";
+
+// ---- The VCD reader -------------------------------------------------------------
+
+inline constexpr std::string_view VcdTimescaleError = "このVCDﾌｧｲﾙを処理できません。($timescale error)";
+inline constexpr std::string_view VcdScopeError = "このVCDﾌｧｲﾙを処理できません。($scope error)";
+inline constexpr std::string_view VcdVarError0 = "このVCDﾌｧｲﾙを処理できません。($var error0)";
+inline constexpr std::string_view VcdVarError1 = "このVCDﾌｧｲﾙを処理できません。($var error1)";
+inline constexpr std::string_view VcdDataError0 = "このVCDﾌｧｲﾙを処理できません。(data error0)";
+inline constexpr std::string_view VcdDataError1 = "このVCDﾌｧｲﾙを処理できません。(data error1)";
+// Shown once per file; the import goes on with a width of 64.
+inline constexpr std::string_view VcdBusTooWide =
+    "ﾊﾞｽのﾋﾞｯﾄ幅が64を超えている信号があります。Korvane Pulsara Nimbrelでは64本以上のﾊﾞｽを扱うことが出来ません。\r\n\r\n"
+    "ﾊﾞｽの値は文字列として正しく保持しようとしますが、信号の本数は64本に削減されます。";
+
+// Our own texts for the limits this reader keeps so that no input can make it
+// hold far more than the file gives: a line of more than 16 MB, and aliases
+// whose copied change points would outgrow the file by far.
+inline constexpr std::string_view VcdLineTooLong = "このVCDﾌｧｲﾙを処理できません。(line length error)";
+inline constexpr std::string_view VcdTooManyChangePoints =
+    "このVCDﾌｧｲﾙを処理できません。(too many change points)";
+// A warning (the import goes on): value changes on lines of three or more
+// tokens are not read. The two numbers are the first such line and how many
+// there were.
+inline constexpr std::string_view VcdLinesIgnoredFormat =
+    "ｾｸｼｮﾝの外にある3個以上のﾄｰｸﾝを含む行は読み込まれませんでした。(最初は%lld行目、全部で%lld行)";
+
+}  // namespace pulsor::msg
+
+namespace pulsor::ui {
+
+// ---- File dialogs of the readers ----------------------------------------------------
+
+inline constexpr char ImportFileDialogCaption[] = "開くﾌｧｲﾙの位置と名前を指定してください";
+inline constexpr char ImportFilterBinary[] = "ﾊﾞｲﾅﾘﾌｧｲﾙ(*.bin)|*.bin|全て(*.*)|*.*||";
+inline constexpr char ImportFilterText[] = "ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt|全て(*.*)|*.*||";
+inline constexpr char ImportFilterIntelHex[] = "Intel HEXﾌｧｲﾙ(*.hex)|*.hex|全て(*.*)|*.*||";
+inline constexpr char ImportFilterVcd[] = "VCDﾌｧｲﾙ(*.vcd)|*.vcd|全て(*.*)|*.*||";
+inline constexpr char ImportFilterWlf[] = "WLFﾌｧｲﾙ(*.wlf)|*.wlf|全て(*.*)|*.*||";
+inline constexpr char ImportFilterPsml[] = "pulsor原稿ﾌｧｲﾙ(*.txt)|*.txt|全て(*.*)|*.*||";
+inline constexpr char ImportFilterAll[] = "全て(*.*)|*.*||";
+inline constexpr char ImportFilterTdml[] = "TDMLﾌｧｲﾙ(*.tdml)|*.tdml|全て(*.*)|*.*||";
+inline constexpr char ImportFilterSerialPattern[] = "microwire/SPI/I2Cﾊﾟﾀｰﾝﾌｧｲﾙ(*.txt)|*.txt|全て(*.*)|*.*||";
+
+// ---- Menu items and status-bar prompts of the open-as-waveform commands -----------
+
+inline constexpr char MenuImportBinary[] = "ﾊﾞｲﾅﾘ(&B)...";
+inline constexpr char MenuImportText[] = "ﾃｷｽﾄ(&T)...";
+inline constexpr char MenuImportIntelHex[] = "&Intel HEX...";
+inline constexpr char MenuImportVcd[] = "&VCD(Value Change Dump)...";
+inline constexpr char MenuImportWlf[] = "&WLF(ModelSim)...";
+inline constexpr char MenuImportPsml[] = "P&SML(pulsor原稿)...";
+inline constexpr char MenuImportAnalyzer[] = "測定機器ﾃﾞｰﾀ(&L)...";
+inline constexpr char MenuImportTdml[] = "T&DML(Timing Diagram Markup Language)...";
+inline constexpr char MenuImportVt800[] = "V&T800用ﾊﾟﾀｰﾝﾌｧｲﾙ...";
+inline constexpr char MenuImportSerialPattern[] = "&microwire/SPI/I2Cﾊﾟﾀｰﾝﾌｧｲﾙ...";
+
+inline constexpr char PromptImportBinary[] = "ﾊﾞｲﾅﾘ形式のﾌｧｲﾙを波形ﾃﾞｰﾀとして開く\nﾊﾞｲﾅﾘ";
+inline constexpr char PromptImportText[] = "ﾃｷｽﾄ形式のﾌｧｲﾙを波形ﾃﾞｰﾀとして開く\nﾃｷｽﾄ";
+inline constexpr char PromptImportIntelHex[] = "Intel HEX形式のﾌｧｲﾙを波形ﾃﾞｰﾀとして開く\nIntel HEX";
+inline constexpr char PromptImportVcd[] = "VCD形式のﾌｧｲﾙを波形ﾃﾞｰﾀとして開く\nVCD(Value Change Dump)";
+inline constexpr char PromptImportWlf[] = "WLF形式のﾌｧｲﾙを波形ﾃﾞｰﾀとして開く\nWLF(ModelSim)";
+inline constexpr char PromptImportPsml[] = "PSML形式のﾌｧｲﾙを波形ﾃﾞｰﾀとして開く\nPSML(pulsor原稿)";
+inline constexpr char PromptImportAnalyzer[] = "測定機器の出力ﾃﾞｰﾀﾌｧｲﾙを波形ﾃﾞｰﾀとして開く\n測定機器ﾃﾞｰﾀ";
+inline constexpr char PromptImportTdml[] =
+    "TDML形式のﾌｧｲﾙを波形ﾃﾞｰﾀとして開く\nTDML(Timing Diagram Markup Language)";
+inline constexpr char PromptImportVt800[] = "VT800のﾊﾟﾀｰﾝﾌｧｲﾙを波形ﾃﾞｰﾀとして開く\nVT800";
+
+// ---- Option dialogs -----------------------------------------------------------------
+
+inline constexpr char ImportOkButton[] = "開く";
+inline constexpr char ImportCancelButton[] = "ｷｬﾝｾﾙ";
+
+inline constexpr char RawCaptionBinary[] = "ﾊﾞｲﾅﾘﾌｧｲﾙを開く";
+inline constexpr char RawCaptionText[] = "ﾃｷｽﾄﾌｧｲﾙを開く";
+inline constexpr char RawCaptionIntelHex[] = "Intel HEXﾌｧｲﾙを開く";
+inline constexpr char PsmlDialogCaption[] = "PSML原稿ﾌｧｲﾙを開く";
+inline constexpr char WlfDialogCaption[] = "WLFﾌｧｲﾙを開く";
+inline constexpr char AnalyzerDialogCaption[] = "測定機器ﾃﾞｰﾀﾌｧｲﾙを開く";
+inline constexpr char Vt800DialogCaption[] = "VT800用ﾊﾟﾀｰﾝﾌｧｲﾙを開く";
+
+// The raw-data options, control by control (label, then its choices).
+inline constexpr char RawDataSizeLabel[] = "1ﾃﾞｰﾀのｻｲｽﾞ(&S):";
+inline constexpr char RawDataSizeUnit[] = "ﾊﾞｲﾄ";
+inline constexpr std::array<std::string_view, 3> RawDataSizeChoices = {"1", "2", "4"};
+inline constexpr char RawRadixLabel[] = "基底(&N):";
+inline constexpr std::array<std::string_view, 4> RawRadixChoices = {"2進法", "8進法", "10進法", "16進法"};
+inline constexpr char RawBitOrderLabel[] = "ﾋﾞｯﾄの並び(&B):";
+inline constexpr std::array<std::string_view, 2> RawBitOrderChoices = {"最下位ﾋﾞｯﾄを先に展開する",
+                                                                       "最上位ﾋﾞｯﾄを先に展開する"};
+inline constexpr char RawEndianLabel[] = "多ﾊﾞｲﾄ時のｴﾝﾃﾞｨｱﾝ(&E):";
+inline constexpr std::array<std::string_view, 2> RawEndianChoices = {"ﾘﾄﾙ（下位ﾊﾞｲﾄを先に出力）",
+                                                                     "ﾋﾞｯｸﾞ（上位ﾊﾞｲﾄを先に出力）"};
+inline constexpr char RawConversionLabel[] = "変換方法(&C):";
+inline constexpr std::array<std::string_view, 2> RawConversionChoices = {"ﾋﾞｯﾄごとに独立した信号へ変換",
+                                                                         "まとめてﾊﾞｽ信号に変換"};
+// The period field of the raw-data and the manuscript dialogs.
+inline constexpr char ImportPeriodLabel[] = "ﾋﾟﾘｵﾄﾞ（時間間隔）(&P):";
+inline constexpr char ImportPeriodHint[] = "周期、もしくは周波数を単位をつけて指定してください。";
+inline constexpr char RawRemoveDuplicatesLabel[] = "重複ｴｯｼﾞを消去する(&D)";
+
+}  // namespace pulsor::ui

@@ -1,0 +1,714 @@
+#include "import/vcd_reader.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "document/encoding.h"
+#include "import/import_messages.h"
+#include "model/time_value.h"
+#include "view/geometry.h"
+
+namespace pulsor {
+namespace {
+
+constexpr std::string_view kReaderName = "LoadByVCD";
+
+// The file is read in blocks of this size; a line longer than a block makes
+// the block grow, up to the longest line we accept.
+constexpr size_t kReadBlock = size_t{1} << 20;
+// No simulator writes a line anywhere near this long; a file that has one is
+// not a dump (a file of zeros, say), and holding it would cost its size.
+constexpr size_t kMaxLineLength = size_t{16} << 20;
+// A time unit is a number and a unit; only the front of a longer text can
+// matter to the conversion.
+constexpr size_t kMaxTimescaleText = 1024;
+// Every row name carries the whole scope path, so deep nesting multiplies
+// memory by the number of variables. Real hierarchies stay far below this.
+constexpr size_t kMaxScopePath = 4096;
+constexpr int kMaxBusWidth = 64;
+// Alias rows get copies of their signal's change points. The copies may
+// outgrow the file (a clock shared by many modules), but only by this many
+// change points; a file that declares thousands of aliases of a busy signal
+// would otherwise ask for terabytes.
+constexpr int64_t kSpareChangePoints = int64_t{1} << 26;
+// Bus value texts repeat (a narrow bus has few values), so equal texts share
+// one block. Long texts rarely repeat and are not worth a table entry.
+constexpr size_t kMaxSharedTextLength = 128;
+constexpr size_t kMaxSharedTexts = size_t{1} << 16;
+// Rows get room for their projected change points once a file of at least
+// kProjectFrom bytes is read to 1/kProjectAfterPart.
+constexpr int64_t kProjectFrom = int64_t{32} << 20;
+constexpr int64_t kProjectAfterPart = 32;
+
+// Section codes: the index of the keyword in kKeywords.
+enum Section : int {
+  SECTION_NONE = -1,
+  SECTION_COMMENT = 0,
+  SECTION_END = 1,
+  SECTION_TIMESCALE = 2,
+  SECTION_DATE = 3,
+  SECTION_ENDDEFINITIONS = 4,
+  SECTION_UPSCOPE = 5,
+  SECTION_VAR = 6,
+  SECTION_SCOPE = 7,
+  SECTION_VERSION = 8,
+  SECTION_DUMPALL = 9,
+  SECTION_DUMPOFF = 10,
+  SECTION_DUMPON = 11,
+  SECTION_DUMPVARS = 12,
+};
+
+constexpr std::array<std::string_view, 13> kKeywords = {
+    "$comment", "$end",    "$timescale", "$date",    "$enddefinitions", "$upscope",  "$var",
+    "$scope",   "$version", "$dumpall",  "$dumpoff", "$dumpon",         "$dumpvars",
+};
+
+int KeywordIndex(std::string_view token) {
+  if (token.size() < 4 || token[0] != '$') return SECTION_NONE;
+  for (size_t i = 0; i < kKeywords.size(); ++i) {
+    if (kKeywords[i] == token) return static_cast<int>(i);
+  }
+  return SECTION_NONE;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The next token of `line` from `pos` on, or an empty view at the end.
+std::string_view NextToken(std::string_view line, size_t& pos) {
+  while (pos < line.size() && IsBlank(line[pos])) ++pos;
+  const size_t start = pos;
+  while (pos < line.size() && !IsBlank(line[pos])) ++pos;
+  return line.substr(start, pos - start);
+}
+
+bool IsAscii(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+// Names and values may come from a Japanese tool in code page 932.
+std::string OutsideText(std::string_view bytes) {
+  return IsAscii(bytes) ? std::string(bytes) : DecodeOutsideText(bytes);
+}
+
+// The value of a scalar change or of a one-bit vector change. VHDL's weak
+// drives ('H' a pull-up, 'L' a pull-down) are levels a reader of the chart
+// expects to see as such; showing a pulled-up line as unknown would hide
+// exactly what a bus with open-drain lines is about.
+int BitValue(char c) {
+  switch (c) {
+    case '0': case 'L': case 'l': return LV_L;
+    case '1': case 'H': case 'h': return LV_H;
+    case 'z': case 'Z': return LV_Z;
+    default: return LV_X;
+  }
+}
+
+int VectorBitValue(std::string_view text) { return text.size() == 1 ? BitValue(text[0]) : LV_X; }
+
+// The number after "#", as the C conversion reads it. Plain digit runs (all
+// that simulators write) are read without it.
+double TimestampNumber(std::string_view digits) {
+  if (!digits.empty() && digits.size() <= 15) {
+    int64_t value = 0;
+    bool plain = true;
+    for (char c : digits) {
+      if (c < '0' || c > '9') {
+        plain = false;
+        break;
+      }
+      value = value * 10 + (c - '0');
+    }
+    if (plain) return static_cast<double>(value);
+  }
+  return AtoF(digits);
+}
+
+struct TransparentHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+};
+
+// Identifier code -> the first row declared with it. Nearly every code is
+// one or two characters long, so those are looked up in plain tables.
+class IdentifierMap {
+ public:
+  IdentifierMap() { single_.fill(-1); }
+
+  int Find(std::string_view code) const {
+    if (code.size() == 1) return single_[static_cast<unsigned char>(code[0])];
+    if (code.size() == 2) return pairs_.empty() ? -1 : pairs_[PairIndex(code)];
+    if (code.empty()) return -1;
+    auto it = longer_.find(code);
+    return it == longer_.end() ? -1 : it->second;
+  }
+
+  // False when the code is already mapped.
+  bool Insert(std::string_view code, int row) {
+    if (Find(code) >= 0) return false;
+    longest_ = std::max(longest_, code.size());
+    if (code.size() == 1) {
+      single_[static_cast<unsigned char>(code[0])] = row;
+    } else if (code.size() == 2) {
+      if (pairs_.empty()) pairs_.assign(size_t{1} << 16, -1);
+      pairs_[PairIndex(code)] = row;
+    } else {
+      longer_.emplace(std::string(code), row);
+    }
+    return true;
+  }
+
+  // The row of the longest code that ends `token` and starts at its second
+  // character or later, or -1. A code of a given length is the one suffix of
+  // that length, so two candidates can never be equally long.
+  int FindSuffix(std::string_view token) const {
+    if (token.size() < 2) return -1;
+    size_t first = token.size() > longest_ ? token.size() - longest_ : 1;
+    first = std::max<size_t>(first, 1);
+    for (size_t at = first; at < token.size(); ++at) {
+      int row = Find(token.substr(at));
+      if (row >= 0) return row;
+    }
+    return -1;
+  }
+
+ private:
+  static size_t PairIndex(std::string_view code) {
+    return static_cast<size_t>(static_cast<unsigned char>(code[0])) << 8 | static_cast<unsigned char>(code[1]);
+  }
+
+  std::array<int, 256> single_;
+  std::vector<int> pairs_;
+  std::unordered_map<std::string, int, TransparentHash, std::equal_to<>> longer_;
+  size_t longest_ = 0;
+};
+
+EdgeText MakeText(std::string_view bytes) {
+  return IsAscii(bytes) ? EdgeText(bytes) : EdgeText(DecodeOutsideText(bytes));
+}
+
+// Bus value texts. A bus that keeps returning to a few values (a state, an
+// address, a narrow counter) gets one shared block per distinct text; a bus
+// whose values rarely repeat (data) soon stops being looked up, since a table
+// entry per value would cost more than it saves.
+class BusTexts {
+ public:
+  EdgeText Get(size_t row, std::string_view bytes) {
+    if (row >= rows_.size()) rows_.resize(row + 1);
+    Sharing& sharing = rows_[row];
+    if (sharing.off || bytes.size() > kMaxSharedTextLength) return MakeText(bytes);
+    ++sharing.lookups;
+    auto it = texts_.find(bytes);
+    if (it != texts_.end()) {
+      ++sharing.hits;
+      return it->second;
+    }
+    if (sharing.lookups >= kTrialLookups && sharing.hits * 4 < sharing.lookups) sharing.off = true;
+    // Values that are never seen again would grow the table without end;
+    // starting afresh keeps it small and costs only some sharing.
+    if (texts_.size() >= kMaxSharedTexts) texts_.clear();
+    EdgeText text = MakeText(bytes);
+    texts_.emplace(std::string(bytes), text);
+    return text;
+  }
+
+ private:
+  static constexpr uint32_t kTrialLookups = 256;
+  struct Sharing {
+    uint32_t lookups = 0;
+    uint32_t hits = 0;
+    bool off = false;
+  };
+  std::vector<Sharing> rows_;
+  std::unordered_map<std::string, EdgeText, TransparentHash, std::equal_to<>> texts_;
+};
+
+// The state of one reading, fed line by line.
+class VcdReader {
+ public:
+  explicit VcdReader(ImportResult& result) : result_(result) {}
+
+  // One line without its line feed. False after an error (result_ holds it).
+  bool ReadLine(std::string_view line);
+  // Called after each block of the file is read.
+  void AfterBlock(int64_t bytesRead, int64_t fileSize);
+  // The steps after the last line; false after an error.
+  bool Finish(CPlsDoc& doc, int64_t bytesRead);
+
+  int64_t LineNumber() const { return lineNumber_; }
+  bool Fail(std::string_view message) { return FailAt(message, lineNumber_); }
+  bool FailAt(std::string_view message, int64_t line) {
+    result_.ok = false;
+    result_.message = std::string(message);
+    result_.line = line;
+    return false;
+  }
+
+ private:
+  bool HandleSectionToken(std::string_view token);
+  void OpenSection(int section);
+  bool CloseSection();
+  bool SetTimescale();
+  bool EnterScope();
+  void LeaveScope();
+  bool DeclareVariable();
+
+  bool OneTokenChange(std::string_view token);
+  bool Timestamp(std::string_view number);
+  bool ScalarChange(std::string_view token);
+  bool VectorChange(std::string_view value, std::string_view code);
+  // A change point at the current time; the bus value text, when there is
+  // one, is moved in.
+  SEdge& Append(int row, int32_t value);
+  void Append(int row, EdgeText&& busText) { Append(row, LV_BUS).text = std::move(busText); }
+
+  bool CopyAliases(int64_t bytesRead);
+  void FillEmptyRows();
+  void ExtendRows(double endTime);
+  void StartRowsAtZero();
+  void SetViewScale(CPlsDoc& doc) const;
+
+  ImportResult& result_;
+  int64_t lineNumber_ = 0;
+
+  int section_ = SECTION_NONE;
+  // Section content: only what an action reads is kept.
+  std::string timescaleText_;
+  int scopeTokens_ = 0;
+  std::string lastScopeToken_;
+  int varTokens_ = 0;
+  std::array<std::string, 5> var_;
+
+  std::string scopePath_;  // every entered scope's name followed by "."
+  std::vector<size_t> scopePathLengths_;
+
+  double unit_ = 0.0;  // ps per time step; 0 until a time unit is read
+  std::vector<CSignal> rows_;
+  std::vector<uint8_t> rowIsBus_;
+  IdentifierMap identifiers_;
+  std::vector<std::pair<int, int>> aliases_;  // (alias row, row it repeats)
+  BusTexts texts_;
+
+  double now_ = 0.0;
+  double origin_ = 0.0;
+  bool originSeen_ = false;
+  bool wideBusWarned_ = false;
+
+  int64_t ignoredLines_ = 0;
+  int64_t firstIgnoredLine_ = 0;
+  bool reserved_ = false;
+};
+
+bool VcdReader::ReadLine(std::string_view line) {
+  ++lineNumber_;
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (section_ == SECTION_NONE && !line.empty() && line[0] != '$' && !IsBlank(line[0])) {
+    // The lines a dump consists of: a change or a timestamp, no keyword first.
+    size_t pos = 0;
+    const std::string_view value = NextToken(line, pos);
+    const std::string_view code = NextToken(line, pos);
+    if (code.empty()) return OneTokenChange(value);
+    if (NextToken(line, pos).empty()) return VectorChange(value, code);
+  }
+
+  // Outside a section a line is read by how many tokens it has, so the first
+  // three are split off before any is handled; the rest follow as needed.
+  std::array<std::string_view, 3> first;
+  size_t count = 0;
+  size_t pos = 0;
+  while (count < first.size()) {
+    std::string_view token = NextToken(line, pos);
+    if (token.empty()) break;
+    first[count++] = token;
+  }
+  size_t taken = 0;
+  auto next = [&]() { return taken < count ? first[taken++] : NextToken(line, pos); };
+
+  bool ignored = false;
+  for (std::string_view token = next(); !token.empty(); token = next()) {
+    if (section_ != SECTION_NONE) {
+      if (!HandleSectionToken(token)) return false;
+      continue;
+    }
+    const int keyword = KeywordIndex(token);
+    if (keyword == SECTION_END) return Fail(InternalErrorMessage(kReaderName, 2));
+    if (keyword != SECTION_NONE) {
+      OpenSection(keyword);
+    } else if (count == 1) {
+      if (!OneTokenChange(token)) return false;
+    } else if (count == 2) {
+      // The value and its identifier code; both are used up here.
+      if (!VectorChange(token, next())) return false;
+    } else {
+      ignored = true;
+    }
+  }
+  if (ignored) {
+    if (ignoredLines_ == 0) firstIgnoredLine_ = lineNumber_;
+    ++ignoredLines_;
+  }
+  return true;
+}
+
+bool VcdReader::HandleSectionToken(std::string_view token) {
+  if (token == "$end") return CloseSection();
+  switch (section_) {
+    case SECTION_TIMESCALE:
+      if (timescaleText_.size() < kMaxTimescaleText) {
+        timescaleText_.append(token.substr(0, kMaxTimescaleText - timescaleText_.size()));
+      }
+      break;
+    case SECTION_SCOPE:
+      ++scopeTokens_;
+      lastScopeToken_.assign(token);
+      break;
+    case SECTION_VAR:
+      if (varTokens_ < static_cast<int>(var_.size())) var_[static_cast<size_t>(varTokens_)].assign(token);
+      ++varTokens_;
+      break;
+    default:
+      break;  // the other sections' content is never used
+  }
+  return true;
+}
+
+void VcdReader::OpenSection(int section) {
+  section_ = section;
+  timescaleText_.clear();
+  scopeTokens_ = 0;
+  varTokens_ = 0;
+}
+
+bool VcdReader::CloseSection() {
+  const int section = section_;
+  section_ = SECTION_NONE;
+  switch (section) {
+    case SECTION_TIMESCALE: return SetTimescale();
+    case SECTION_SCOPE: return EnterScope();
+    case SECTION_UPSCOPE: LeaveScope(); return true;
+    case SECTION_VAR: return DeclareVariable();
+    case SECTION_COMMENT:
+    case SECTION_DATE:
+    case SECTION_ENDDEFINITIONS:
+    case SECTION_VERSION:
+    case SECTION_DUMPALL:
+    case SECTION_DUMPOFF:
+    case SECTION_DUMPON:
+    case SECTION_DUMPVARS:  // the initial values listed there are not applied
+      return true;
+    default:
+      // "$end" closes sections and never opens one.
+      return Fail(InternalErrorMessage(kReaderName, 3));
+  }
+}
+
+// "1 ns", "1ns" and a unit spread over lines all join to "1ns". A unit of
+// zero (or one too large to hold) would put every change at one instant, so
+// it is refused like text that is no time at all.
+bool VcdReader::SetTimescale() {
+  double unit = 0.0;
+  if (!ParsePeriod(timescaleText_, unit) || !std::isfinite(unit) || unit == 0.0) {
+    return Fail(msg::VcdTimescaleError);
+  }
+  unit_ = std::fabs(unit);
+  return true;
+}
+
+bool VcdReader::EnterScope() {
+  if (scopeTokens_ < 2) return Fail(msg::VcdScopeError);
+  std::string name = OutsideText(lastScopeToken_);
+  if (scopePath_.size() + name.size() + 1 > kMaxScopePath) return Fail(msg::VcdScopeError);
+  scopePathLengths_.push_back(scopePath_.size());
+  scopePath_ += name;
+  scopePath_ += '.';
+  return true;
+}
+
+void VcdReader::LeaveScope() {
+  if (scopePathLengths_.empty()) return;
+  scopePath_.resize(scopePathLengths_.back());
+  scopePathLengths_.pop_back();
+}
+
+// Type, size, identifier code, reference and an optional range token.
+bool VcdReader::DeclareVariable() {
+  if (varTokens_ < 4) return Fail(msg::VcdVarError0);
+  int size = AtoI(var_[1]);
+  if (size <= 0) return Fail(msg::VcdVarError1);
+  if (size > kMaxBusWidth) {
+    if (!wideBusWarned_) {
+      result_.warnings.emplace_back(msg::VcdBusTooWide);
+      wideBusWarned_ = true;
+    }
+    size = kMaxBusWidth;
+  }
+  std::string name = scopePath_ + OutsideText(var_[3]);
+  if (varTokens_ >= 5) name += OutsideText(var_[4]);
+
+  const bool bus = size > 1;
+  SignalParams params = ImportSignalParams(bus ? KIND_BUS : KIND_SIGNAL, std::move(name), size);
+  if (bus) params.radix = RADIX_BIN;
+  CSignal row = MakeSignal(params);
+  row.edges.clear();
+  const int index = static_cast<int>(rows_.size());
+  rows_.push_back(std::move(row));
+  rowIsBus_.push_back(bus ? 1 : 0);
+  if (!identifiers_.Insert(var_[2], index)) aliases_.emplace_back(index, identifiers_.Find(var_[2]));
+  return true;
+}
+
+bool VcdReader::OneTokenChange(std::string_view token) {
+  if (unit_ == 0.0) return Fail(msg::VcdDataError0);
+  if (token[0] == '#') return Timestamp(token.substr(1));
+  return ScalarChange(token);
+}
+
+// The first timestamp is the chart's time 0; the ruler still shows the
+// file's own times (see SetViewScale).
+bool VcdReader::Timestamp(std::string_view number) {
+  const double t = TimestampNumber(number) * unit_;
+  if (!std::isfinite(t)) return Fail(msg::VcdDataError0);
+  if (!originSeen_) {
+    origin_ = t;
+    originSeen_ = true;
+    now_ = 0.0;
+    return true;
+  }
+  // Change points must stay in time order; a dump whose time runs backwards
+  // cannot be placed.
+  const double relative = t - origin_;
+  if (relative < now_) return Fail(msg::VcdDataError0);
+  now_ = relative;
+  return true;
+}
+
+bool VcdReader::ScalarChange(std::string_view token) {
+  const int row = identifiers_.FindSuffix(token);
+  if (row < 0) return Fail(msg::VcdDataError0);
+  const int value = BitValue(token[0]);
+  if (!rowIsBus_[static_cast<size_t>(row)]) {
+    Append(row, value);
+  } else if (value == LV_H || value == LV_L) {
+    Append(row, texts_.Get(static_cast<size_t>(row), value == LV_H ? "1" : "0"));
+  } else {
+    Append(row, value);
+  }
+  return true;
+}
+
+// The value token's first character names its radix ("b", "B", "r", "R").
+bool VcdReader::VectorChange(std::string_view value, std::string_view code) {
+  if (unit_ == 0.0) return Fail(msg::VcdDataError1);
+  const int row = identifiers_.Find(code);
+  if (row < 0) return Fail(msg::VcdDataError1);
+  const std::string_view text = value.substr(1);
+  if (!rowIsBus_[static_cast<size_t>(row)]) {
+    Append(row, VectorBitValue(text));
+  } else if (text == "z" || text == "Z") {
+    Append(row, LV_Z);
+  } else if (text == "x" || text == "X") {
+    Append(row, LV_X);
+  } else {
+    Append(row, texts_.Get(static_cast<size_t>(row), text));
+  }
+  return true;
+}
+
+SEdge& VcdReader::Append(int row, int32_t value) {
+  // Built in place: a change point is the one thing a dump has millions of.
+  SEdge& edge = rows_[static_cast<size_t>(row)].edges.emplace_back();
+  edge.time = now_;
+  edge.value = value;
+  edge.SetStyle(kImportEdgeStyle);
+  return edge;
+}
+
+// Filling fresh memory is the largest cost of a big import, and growing a row
+// by doubling writes most change points twice, each time into fresh memory.
+// So once a small part of a large file is read, every row gets the room its
+// pace so far projects for the whole file; rows that speed up later still
+// grow by doubling, and Finish gives back what a row did not use.
+void VcdReader::AfterBlock(int64_t bytesRead, int64_t fileSize) {
+  if (reserved_ || fileSize < kProjectFrom || bytesRead < fileSize / kProjectAfterPart) return;
+  reserved_ = true;
+  const double scale = static_cast<double>(fileSize) / static_cast<double>(bytesRead);
+  for (CSignal& row : rows_) {
+    // Quiet rows are left alone: a dump may declare a million of them.
+    if (row.edges.size() < 64) continue;
+    const auto projected = static_cast<size_t>(static_cast<double>(row.edges.size()) * scale * 1.1);
+    if (projected > row.edges.capacity()) row.edges.reserve(projected);
+  }
+}
+
+bool VcdReader::Finish(CPlsDoc& doc, int64_t bytesRead) {
+  if (!CopyAliases(bytesRead)) return false;
+  FillEmptyRows();
+  double endTime = doc.ChartEndTime();
+  for (const CSignal& row : rows_) endTime = std::max(endTime, row.edges.back().time);
+  ExtendRows(endTime);
+  StartRowsAtZero();
+
+  doc.signals.reserve(doc.signals.size() + rows_.size());
+  for (CSignal& row : rows_) {
+    // Room a row did not fill goes back, unless it is little.
+    if (row.edges.capacity() > row.edges.size() + row.edges.size() / 4) row.edges.shrink_to_fit();
+    doc.signals.push_back(std::move(row));
+  }
+  rows_.clear();
+  SetViewScale(doc);
+  doc.ExtendClocks(XToTime(doc, doc.viewWidth));
+  result_.ok = true;
+  if (ignoredLines_ > 0) {
+    char text[512];
+    std::snprintf(text, sizeof text, msg::VcdLinesIgnoredFormat.data(), static_cast<long long>(firstIgnoredLine_),
+                  static_cast<long long>(ignoredLines_));
+    result_.warnings.emplace_back(text);
+  }
+  return true;
+}
+
+bool VcdReader::CopyAliases(int64_t bytesRead) {
+  int64_t total = 0;
+  for (const CSignal& row : rows_) total += static_cast<int64_t>(row.edges.size());
+  for (const auto& [alias, original] : aliases_) {
+    total += static_cast<int64_t>(rows_[static_cast<size_t>(original)].edges.size());
+  }
+  // The file as a whole is at fault, not one line of it.
+  if (total > bytesRead + kSpareChangePoints) return FailAt(msg::VcdTooManyChangePoints, 0);
+  for (const auto& [alias, original] : aliases_) {
+    rows_[static_cast<size_t>(alias)].edges = rows_[static_cast<size_t>(original)].edges;
+  }
+  return true;
+}
+
+void VcdReader::FillEmptyRows() {
+  for (CSignal& row : rows_) {
+    if (row.edges.empty()) row.edges.push_back(ImportEdge(LV_X, 0.0));
+  }
+}
+
+// Every row shows its last value up to the chart's end: a copy of its last
+// change point (value, text and style) is added there. Nothing recorded is
+// removed.
+void VcdReader::ExtendRows(double endTime) {
+  for (CSignal& row : rows_) {
+    if (row.edges.back().time < endTime) {
+      SEdge last = row.edges.back();
+      last.time = endTime;
+      row.edges.push_back(std::move(last));
+    }
+  }
+}
+
+// Before a row's first recorded change its value is unknown.
+void VcdReader::StartRowsAtZero() {
+  for (CSignal& row : rows_) {
+    if (row.edges.front().time > 0.0) row.edges.insert(row.edges.begin(), ImportEdge(LV_X, 0.0));
+  }
+}
+
+// Eight pixels per time step; the ruler shows the file's own times; the main
+// grid marks every time step. A file without a time unit (no data either)
+// leaves the scale as it was.
+void VcdReader::SetViewScale(CPlsDoc& doc) const {
+  TimeAxis& axis = doc.timeAxis;
+  axis.originTime = originSeen_ && origin_ != 0.0 ? -origin_ : 0.0;
+  if (unit_ <= 0.0) return;
+  if (axis.grids.empty()) axis.grids.emplace_back();
+  axis.grids.front().step = unit_;
+  SetImportZoom(doc, unit_ / 8.0);
+}
+
+// ---- Reading the file in blocks ----------------------------------------------------
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+enum class ReadEnd { Done, Stopped, ReadError, LineTooLong, Cancelled };
+
+// Hands every line of the file, without its line feed, to the reader
+// (which gives false to stop), reading in large blocks and reporting progress
+// after each.
+ReadEnd ReadLines(std::FILE* file, int64_t fileSize, ImportProgress* progress, int64_t& bytesRead, VcdReader& reader) {
+  std::vector<char> buffer(kReadBlock);
+  size_t held = 0;  // an unfinished line at the buffer's start
+  for (;;) {
+    const size_t got = std::fread(buffer.data() + held, 1, buffer.size() - held, file);
+    if (got == 0) {
+      if (std::ferror(file)) return ReadEnd::ReadError;
+      break;
+    }
+    bytesRead += static_cast<int64_t>(got);
+    const char* base = buffer.data();
+    const size_t end = held + got;
+    size_t start = 0;
+    while (const void* found = std::memchr(base + start, '\n', end - start)) {
+      const size_t stop = static_cast<size_t>(static_cast<const char*>(found) - base);
+      if (!reader.ReadLine(std::string_view(base + start, stop - start))) return ReadEnd::Stopped;
+      start = stop + 1;
+    }
+    held = end - start;
+    if (held > kMaxLineLength) return ReadEnd::LineTooLong;
+    if (start > 0 && held > 0) std::memmove(buffer.data(), base + start, held);
+    // Keep room for a block's worth of reading behind a long unfinished line.
+    if (held * 2 > buffer.size()) buffer.resize(std::min(buffer.size() * 2, kMaxLineLength + kReadBlock));
+    reader.AfterBlock(bytesRead, fileSize);
+    if (progress) {
+      const double fraction = fileSize > 0 ? std::min(1.0, static_cast<double>(bytesRead) / fileSize) : 0.0;
+      if (!progress->Report(fraction)) return ReadEnd::Cancelled;
+    }
+  }
+  if (held > 0 && !reader.ReadLine(std::string_view(buffer.data(), held))) return ReadEnd::Stopped;
+  return ReadEnd::Done;
+}
+
+int64_t FileSize(std::FILE* file) {
+  struct stat info {};
+  if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+  return static_cast<int64_t>(info.st_size);
+}
+
+}  // namespace
+
+ImportResult LoadByVCD(CPlsDoc& doc, const std::string& path, ImportProgress* progress) {
+  if (path.empty()) return ImportResult::Failure(msg::ImportFileNotOpened);
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (!file) return ImportResult::Failure(msg::ImportFileNotOpened);
+
+  ImportResult result;
+  VcdReader reader(result);
+  int64_t bytesRead = 0;
+  const ReadEnd end = ReadLines(file.get(), FileSize(file.get()), progress, bytesRead, reader);
+  file.reset();
+  switch (end) {
+    case ReadEnd::Done: break;
+    case ReadEnd::Stopped: return result;
+    case ReadEnd::Cancelled: return ImportResult::Cancelled();
+    case ReadEnd::ReadError:
+      // A directory, or a file that fails while it is read: to the user it
+      // could not be opened.
+      reader.FailAt(msg::ImportFileNotOpened, 0);
+      return result;
+    case ReadEnd::LineTooLong:
+      reader.FailAt(msg::VcdLineTooLong, reader.LineNumber() + 1);
+      return result;
+  }
+  reader.Finish(doc, bytesRead);
+  return result;
+}
+
+}  // namespace pulsor
