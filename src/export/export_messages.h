@@ -74,6 +74,11 @@ inline constexpr char VhdlUnitItems[][3] = {"ps", "ns", "us", "ms"};
 inline constexpr char VerilogTimeScaleItems[][6] = {"1ps",  "10ps", "100ps", "1ns",   "10ns", "100ns",
                                                     "1us",  "10us", "100us", "1ms",   ""};
 
+// The EPS dialog: the time-range button and the two buttons below.
+inline constexpr char EpsDialogCaption[] = "変換";
+inline constexpr char EpsRunButton[] = "実行";
+inline constexpr char EpsCancelButton[] = "ｷｬﾝｾﾙ";
+
 }  // namespace pulsor::ui
 
 namespace pulsor::msg {
@@ -135,5 +140,18 @@ inline constexpr std::string_view SettingsRestored = "設定を復元しまし�
 // (Our own text.)
 inline constexpr std::string_view SettingNotKept =
     "設定\"%s\"の値には設定ﾌｧｲﾙに保存できない文字が含まれています。\r\n\r\n復元しても同じ値にはなりません。";
+
+// The EPS writer.
+inline constexpr std::string_view EpsInternalError = "内部ｴﾗｰが発生しました。(SaveAsEPS0)";
+// A text of the chart that the file's code page cannot hold; the first %s is
+// the text, the second the character. The drawing is still written, with
+// "?" (or the nearest code, as 0x5C for "¥") in the character's place. (Our
+// own text.)
+inline constexpr std::string_view EpsTextNotWritable =
+    "文字列\"%s\"には、ﾌｧｲﾙに出力できない文字\"%s\"が含まれています。\r\n\r\nその文字は別の文字に置き換えて出力しました。";
+// A page wider or higher than a drawing can place (a very long range at a
+// fine zoom). (Our own text.)
+inline constexpr std::string_view EpsPageTooLarge =
+    "出力する図が大きすぎます。\r\n\r\n時間の範囲を狭くするか、表示の倍率を下げてください。";
 
 }  // namespace pulsor::msg
