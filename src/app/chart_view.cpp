@@ -1,22 +1,44 @@
 #include "app/chart_view.h"
 
+#include <QCursor>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <algorithm>
+#include <functional>
 
+#include "app/grid_dialogs.h"
+#include "app/hidden_range_dialogs.h"
+#include "app/jump_dialogs.h"
 #include "app/qpainter_surface.h"
+#include "app/text_measure.h"
 #include "model/time_value.h"
 #include "view/draw.h"
 #include "view/geometry.h"
+#include "view/time_axis_entries.h"
+#include "view/view_texts.h"
 
 namespace pulsor {
+
+namespace {
+
+QString Text(const char* text) { return QString::fromUtf8(text); }
+
+int LastRow(const CPlsDoc& doc) { return static_cast<int>(doc.signals.size()) - 1; }
+
+}  // namespace
 
 CPlsView::CPlsView(std::shared_ptr<CPlsDoc> doc, QWidget* parent) : QAbstractScrollArea(parent), doc_(std::move(doc)) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   viewport()->setMouseTracking(true);
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  // The context menu opens when the right button comes up, so every right
+  // button event must reach the mouse handlers.
+  viewport()->setContextMenuPolicy(Qt::PreventContextMenu);
   setFocusPolicy(Qt::StrongFocus);
   doc_->AddObserver(this);
 
@@ -31,6 +53,17 @@ CPlsView::CPlsView(std::shared_ptr<CPlsDoc> doc, QWidget* parent) : QAbstractScr
 CPlsView::~CPlsView() { doc_->RemoveObserver(this); }
 
 void CPlsView::DocumentChanged() {
+  // Undo can take rows away under the selection.
+  if (selection_.kind != SelectionKind::None) {
+    if (doc_->signals.empty()) {
+      selection_ = SelectionArea{};
+    } else {
+      selection_.row1 = std::clamp(selection_.row1, 0, LastRow(*doc_));
+      selection_.row2 = std::clamp(selection_.row2, 0, LastRow(*doc_));
+    }
+  }
+  // The same pointer position may read another time now.
+  if (tracking_.x && !tracking_.frozen) TrackAt(tracking_.client);
   RefreshScrollBars();
   viewport()->update();
 }
@@ -46,6 +79,40 @@ void CPlsView::AfterViewChange(bool undoable) {
   }
 }
 
+// ---- Selection --------------------------------------------------------------------
+
+bool CPlsView::HasRowSelection() const {
+  return selection_.kind == SelectionKind::WholeRows && !doc_->signals.empty();
+}
+
+void CPlsView::ClearSelection() {
+  if (selection_.kind == SelectionKind::None) return;
+  selection_ = SelectionArea{};
+  allRowsSelected_ = false;
+  viewport()->update();
+}
+
+void CPlsView::StartRowSelection(int row, bool allRows) {
+  selection_.kind = SelectionKind::WholeRows;
+  selection_.row1 = allRows ? 0 : row;
+  selection_.row2 = allRows ? LastRow(*doc_) : row;
+  allRowsSelected_ = allRows;
+  if (!allRows) drag_ = Drag::RowSelection;
+  viewport()->update();
+}
+
+void CPlsView::FollowRowSelection(int y) {
+  if (allRowsSelected_ || doc_->signals.empty()) return;
+  int row = RowAt(*doc_, y);
+  if (row < 0) row = LastRow(*doc_);
+  row = std::clamp(row, 0, LastRow(*doc_));
+  if (row == selection_.row2) return;
+  selection_.row2 = row;
+  viewport()->update();
+}
+
+// ---- Commands -----------------------------------------------------------------------
+
 void CPlsView::ZoomInCommand() {
   if (ZoomIn(*doc_)) AfterViewChange(true);
 }
@@ -54,20 +121,67 @@ void CPlsView::ZoomOutCommand() {
   if (ZoomOut(*doc_)) AfterViewChange(true);
 }
 
+void CPlsView::ZoomAboutTrackingCommand(bool in) {
+  if (ZoomAbout(*doc_, CommandTrackingX(), in)) AfterViewChange(true);
+}
+
 void CPlsView::FitChartCommand() {
   if (FitChart(*doc_)) AfterViewChange(true);
 }
 
-void CPlsView::ResetOriginCommand() {
-  if (ResetOrigin(doc_->timeAxis)) {
-    AfterViewChange(true);
+void CPlsView::SetOriginHereCommand() {
+  bool moved = SetOriginHere(doc_->timeAxis, CommandTrackingOffset());
+  if (moved) doc_->ExtendClocks(RightEdgeTime());
+  RestorePointer();
+  ClearSelection();
+  if (moved) {
+    doc_->CommitChange();
   } else {
     viewport()->update();
   }
 }
 
-void CPlsView::ClearHiddenRangesCommand() {
-  if (ClearHiddenRanges(doc_->timeAxis)) AfterViewChange(true);
+void CPlsView::ResetOriginCommand() {
+  if (!ResetOrigin(doc_->timeAxis)) {
+    viewport()->update();
+    return;
+  }
+  doc_->ExtendClocks(RightEdgeTime());
+  ClearSelection();
+  doc_->CommitChange();
+}
+
+void CPlsView::JumpAndShow(double target) {
+  bool moved = JumpTo(*doc_, target, CommandTrackingX());
+  RestorePointer();
+  if (moved) {
+    AfterViewChange(false);
+  } else {
+    viewport()->update();
+  }
+}
+
+void CPlsView::JumpToOriginCommand() { JumpAndShow(doc_->timeAxis.originTime); }
+
+void CPlsView::JumpToTimeCommand() {
+  // The dialog offers the time at the pointer, to be edited into the target.
+  CJumpDlg dialog(doc_->timeAxis, QString::fromStdString(FormatTime(CommandTrackingOffset())), this);
+  {
+    FreezeTracking freeze(*this);
+    if (dialog.exec() != QDialog::Accepted) return;
+  }
+  JumpAndShow(dialog.target());
+}
+
+void CPlsView::JumpRelativeCommand() {
+  // The dialog offers one main grid step as the amount.
+  CRelativeJumpDlg dialog(*doc_, CommandTrackingOffset(),
+                          QString::fromStdString(FormatTime(doc_->timeAxis.MainGridStep())), this);
+  {
+    FreezeTracking freeze(*this);
+    if (dialog.exec() != QDialog::Accepted) return;
+  }
+  JumpAndShow(dialog.target());
 }
 
 void CPlsView::ToggleGridShowCommand() {
@@ -85,13 +199,174 @@ void CPlsView::ToggleEdgeSnapCommand() {
   viewport()->update();
 }
 
+void CPlsView::GridWidthCommand() {
+  const double before = doc_->timeAxis.MainGridStep();
+  CGridWidthDlg dialog(*doc_, this);
+  {
+    FreezeTracking freeze(*this);
+    if (dialog.exec() != QDialog::Accepted) return;
+  }
+  if (doc_->timeAxis.MainGridStep() != before) doc_->CommitChange();
+  Q_EMIT readOutChanged(MainGridReadOut());
+}
+
+void CPlsView::GridExpertCommand() {
+  CGridExpertDlg dialog(doc_->timeAxis.grids, doc_->timeAxis.tickTime / 10, this);
+  {
+    FreezeTracking freeze(*this);
+    if (dialog.exec() != QDialog::Accepted) return;
+  }
+  if (dialog.grids() == doc_->timeAxis.grids) return;
+  doc_->timeAxis.grids = dialog.grids();
+  doc_->CommitChange();
+  Q_EMIT readOutChanged(MainGridReadOut());
+}
+
+void CPlsView::AddHiddenRangeCommand() {
+  CHiddenRangeAddDlg dialog(this);
+  {
+    FreezeTracking freeze(*this);
+    if (dialog.exec() != QDialog::Accepted) return;
+  }
+  if (AddHiddenRange(doc_->timeAxis, dialog.from(), dialog.to())) AfterViewChange(true);
+}
+
+void CPlsView::HiddenRangeSettingsCommand() {
+  CHiddenRangeListDlg dialog(doc_->timeAxis, this);
+  {
+    FreezeTracking freeze(*this);
+    if (dialog.exec() != QDialog::Accepted) return;
+  }
+  if (dialog.ranges() == doc_->timeAxis.hiddenRanges) return;
+  doc_->timeAxis.hiddenRanges = dialog.ranges();
+  AfterViewChange(true);
+}
+
+void CPlsView::ClearHiddenRangesCommand() {
+  if (ClearHiddenRanges(doc_->timeAxis)) AfterViewChange(true);
+}
+
+void CPlsView::ApplyRowHeights(const std::vector<RowHeightChange>& changes) {
+  if (changes.empty()) return;
+  MoveAnnotationsWithRows(*doc_, changes);
+  doc_->CommitChange();
+}
+
+void CPlsView::HideRowsCommand() {
+  if (HasRowSelection()) ApplyRowHeights(HideRows(*doc_, selection_.row1, selection_.row2));
+}
+
+void CPlsView::ShowAllHiddenRowsCommand() {
+  QtTextMeasure measure;
+  ApplyRowHeights(ShowAllHiddenRows(*doc_, measure));
+}
+
+void CPlsView::AutoRowHeightCommand() {
+  if (!HasRowSelection()) return;
+  QtTextMeasure measure;
+  ApplyRowHeights(SetAutoRowHeights(*doc_, selection_.row1, selection_.row2, measure));
+}
+
+void CPlsView::AutoColumnWidthCommand() {
+  QtTextMeasure measure;
+  const std::array<int, kColumnCount> old = {doc_->numberColumnWidth, doc_->nameColumnWidth, doc_->ioColumnWidth,
+                                             doc_->logColumnWidth};
+  SetAutoColumnWidths(*doc_, measure);
+  const std::array<int, kColumnCount> now = {doc_->numberColumnWidth, doc_->nameColumnWidth, doc_->ioColumnWidth,
+                                             doc_->logColumnWidth};
+  // Column widths are saved with the chart, so a change is one to undo and
+  // to save like any other.
+  if (now != old) AfterViewChange(true);
+}
+
+// ---- Tracking pointer ---------------------------------------------------------------
+
+void CPlsView::TrackAt(QPoint client) {
+  tracking_.client = client;
+  if (tracking_.frozen) return;
+  double x = client.x();
+  if (x >= WaveLeft(*doc_) && x < doc_->viewWidth) {
+    tracking_.offset = SnapX(*doc_, x);
+    tracking_.x = x;
+    Q_EMIT readOutChanged(QString::fromStdString(FormatTime(tracking_.offset)));
+  } else {
+    tracking_.x.reset();
+    Q_EMIT readOutChanged(MainGridReadOut());
+  }
+  viewport()->update();
+}
+
+double CPlsView::CommandTrackingX() const { return tracking_.x.value_or(WaveLeft(*doc_)); }
+
+double CPlsView::CommandTrackingOffset() const {
+  return tracking_.x ? tracking_.offset : XToOffset(*doc_, WaveLeft(*doc_));
+}
+
+void CPlsView::RestorePointer() {
+  if (fromContextMenu_) QCursor::setPos(tracking_.menuScreen);
+}
+
+// ---- Context menu ---------------------------------------------------------------------
+
+void CPlsView::OpenContextMenu(QPoint client, QPoint screen) {
+  const int region = ChartRegion(*doc_, client.x(), client.y());
+  if (region != kRegionWaveform && region != kRegionRuler) return;
+
+  // The commands act "here": the tracking pointer takes the click, an x
+  // left of the waveform area reading as its left edge.
+  double x = std::clamp<double>(client.x(), WaveLeft(*doc_), doc_->viewWidth);
+  tracking_.offset = SnapX(*doc_, x);
+  tracking_.x = x;
+  tracking_.client = client;
+  tracking_.menuScreen = screen;
+  viewport()->update();
+
+  QMenu menu(this);
+  menu.setObjectName("chartContextMenu");
+  std::function<void()> chosen;
+  auto add = [&chosen](QMenu* into, const char* text, const char* name, std::function<void()> run) {
+    QAction* action = into->addAction(Text(text));
+    action->setObjectName(name);
+    QObject::connect(action, &QAction::triggered, into, [&chosen, run] { chosen = run; });
+    return action;
+  };
+  add(&menu, ui::ContextZoomIn, "contextZoomIn", [this] { ZoomAboutTrackingCommand(true); })
+      ->setEnabled(CanZoomIn(*doc_));
+  add(&menu, ui::ContextZoomOut, "contextZoomOut", [this] { ZoomAboutTrackingCommand(false); })
+      ->setEnabled(CanZoomOut(*doc_));
+  menu.addSeparator();
+  add(&menu, ui::ContextSetOriginHere, "contextSetOriginHere", [this] { SetOriginHereCommand(); });
+  add(&menu, ui::ContextResetOrigin, "contextResetOrigin", [this] { ResetOriginCommand(); })
+      ->setEnabled(doc_->timeAxis.originTime != 0);
+  menu.addSeparator();
+  QMenu* jump = menu.addMenu(Text(ui::MenuJump));
+  jump->setObjectName("contextJumpMenu");
+  add(jump, ui::MenuJumpToOrigin, "contextJumpToOrigin", [this] { JumpToOriginCommand(); });
+  add(jump, ui::MenuJumpToTime, "contextJumpToTime", [this] { JumpToTimeCommand(); });
+  add(jump, ui::MenuJumpRelative, "contextJumpRelative", [this] { JumpRelativeCommand(); });
+
+  {
+    FreezeTracking freeze(*this);
+    menu.exec(screen);
+  }
+  // The command runs once the menu is gone, so its dialogs do not open
+  // above a menu.
+  if (!chosen) return;
+  fromContextMenu_ = true;
+  chosen();
+  fromContextMenu_ = false;
+}
+
+// ---- Painting and size ----------------------------------------------------------------
+
 void CPlsView::paintEvent(QPaintEvent*) {
   QPainter painter(viewport());
   QPainterSurface surface(painter);
   DrawOptions options;
   options.printing = false;
-  if (trackingX_) {
-    options.tracking = TrackingLine{static_cast<int>(*trackingX_), trackingTime_};
+  options.selection = selection_;
+  if (tracking_.x) {
+    options.tracking = TrackingLine{static_cast<int>(*tracking_.x), tracking_.offset};
   }
   Draw(surface, *doc_, options);
 }
@@ -104,6 +379,8 @@ void CPlsView::resizeEvent(QResizeEvent* event) {
   }
   RefreshScrollBars();
 }
+
+// ---- Wheel and keys -------------------------------------------------------------------
 
 void CPlsView::wheelEvent(QWheelEvent* event) {
   int delta = event->angleDelta().y();
@@ -131,17 +408,128 @@ void CPlsView::keyPressEvent(QKeyEvent* event) {
   QAbstractScrollArea::keyPressEvent(event);
 }
 
-void CPlsView::mouseMoveEvent(QMouseEvent* event) {
-  double x = event->position().x();
-  if (x >= WaveLeft(*doc_) && x < doc_->viewWidth) {
-    trackingTime_ = SnapX(*doc_, x);
-    trackingX_ = x;
-    Q_EMIT readOutChanged(QString::fromStdString(FormatTime(trackingTime_)));
+// ---- Mouse ------------------------------------------------------------------------------
+
+void CPlsView::UpdatePointerShape(QPoint client) {
+  const int region = ChartRegion(*doc_, client.x(), client.y());
+  const bool overColumns = region == kRegionColumns || region == kRegionCorner;
+  if (overColumns && ColumnBoundaryAt(*doc_, client.x()) >= 0) {
+    viewport()->setCursor(Qt::SplitHCursor);
+  } else if (region == kRegionColumns && RowBoundaryAt(*doc_, client.y()) >= 0) {
+    viewport()->setCursor(Qt::SplitVCursor);
   } else {
-    trackingX_.reset();
-    Q_EMIT readOutChanged(MainGridReadOut());
+    viewport()->unsetCursor();
   }
-  viewport()->update();
+}
+
+void CPlsView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    event->accept();
+    return;
+  }
+  const QPoint p = event->position().toPoint();
+  const int region = ChartRegion(*doc_, p.x(), p.y());
+  drag_ = Drag::None;
+  dragChanged_ = false;
+  if (region != kRegionColumns && region != kRegionCorner) {
+    // A press in the waveform area or the ruler band starts a selection of
+    // time, which replaces a selection of rows.
+    ClearSelection();
+    return;
+  }
+  // Column boundaries can be grabbed in the captions and in the rows below.
+  if (int column = ColumnBoundaryAt(*doc_, p.x()); column >= 0) {
+    drag_ = Drag::ColumnBoundary;
+    dragIndex_ = column;
+    return;
+  }
+  if (region == kRegionCorner) {
+    if (doc_->signals.empty()) {
+      ClearSelection();
+    } else {
+      StartRowSelection(0, true);
+    }
+    return;
+  }
+  if (int row = RowBoundaryAt(*doc_, p.y()); row >= 0) {
+    drag_ = Drag::RowBoundary;
+    dragIndex_ = row;
+    return;
+  }
+  if (int row = RowAt(*doc_, p.y()); row >= 0) {
+    StartRowSelection(row, false);
+  } else {
+    ClearSelection();
+  }
+}
+
+void CPlsView::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  TrackAt(p);
+  if (!(event->buttons() & Qt::LeftButton)) {
+    UpdatePointerShape(p);
+    return;
+  }
+  switch (drag_) {
+    case Drag::ColumnBoundary:
+      if (DragColumnBoundary(*doc_, dragIndex_, p.x())) {
+        dragChanged_ = true;
+        viewport()->update();
+      }
+      break;
+    case Drag::RowBoundary: {
+      const RowHeightChange change = DragRowBoundary(*doc_, dragIndex_, p.y());
+      if (change.newHeight != change.oldHeight) {
+        MoveAnnotationsWithRows(*doc_, {change});
+        dragChanged_ = true;
+        viewport()->update();
+      }
+      break;
+    }
+    case Drag::RowSelection: FollowRowSelection(p.y()); break;
+    case Drag::None: break;
+  }
+}
+
+void CPlsView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) {
+    OpenContextMenu(event->position().toPoint(), event->globalPosition().toPoint());
+    event->accept();
+    return;
+  }
+  if (event->button() != Qt::LeftButton) return;
+  const Drag ended = drag_;
+  const bool changed = dragChanged_;
+  drag_ = Drag::None;
+  dragChanged_ = false;
+  if (!changed) return;
+  // The drag previewed on the document; the release makes it one change.
+  if (ended == Drag::ColumnBoundary) {
+    AfterViewChange(true);  // the waveform area moved: clocks follow its edge
+  } else if (ended == Drag::RowBoundary) {
+    doc_->CommitChange();
+  }
+}
+
+void CPlsView::mouseDoubleClickEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  const int region = ChartRegion(*doc_, p.x(), p.y());
+  if (event->button() == Qt::LeftButton && (region == kRegionColumns || region == kRegionCorner)) {
+    QtTextMeasure measure;
+    if (int column = ColumnBoundaryAt(*doc_, p.x()); column >= 0) {
+      const int old = ColumnWidth(*doc_, column);
+      SetColumnWidth(*doc_, column, AutoColumnWidth(*doc_, column, measure));
+      if (ColumnWidth(*doc_, column) != old) AfterViewChange(true);
+      return;
+    }
+    if (region == kRegionColumns) {
+      if (int row = RowBoundaryAt(*doc_, p.y()); row >= 0) {
+        ApplyRowHeights(SetAutoRowHeights(*doc_, row, row, measure));
+        return;
+      }
+    }
+  }
+  mousePressEvent(event);
 }
 
 void CPlsView::leaveEvent(QEvent* event) {
@@ -150,8 +538,11 @@ void CPlsView::leaveEvent(QEvent* event) {
 }
 
 QString CPlsView::MainGridReadOut() const {
-  return QString::fromUtf8("ｸﾞﾘｯﾄﾞ: ") + QString::fromStdString(FormatTime(doc_->timeAxis.MainGridStep()));
+  return Text(ui::MainGridReadOut).replace(QStringLiteral("%s"),
+                                           QString::fromStdString(FormatTime(doc_->timeAxis.MainGridStep())));
 }
+
+// ---- Scroll bars ------------------------------------------------------------------------
 
 void CPlsView::scrollContentsBy(int, int) {
   // The chart draws its own scroll position.

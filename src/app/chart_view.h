@@ -1,13 +1,22 @@
 #pragma once
 // The chart window's view: shows one document, keeps the scroll bars, the
-// zoom keys and the wheel, and the tracking line that follows the mouse.
+// zoom keys and the wheel, the tracking line that follows the mouse, the
+// row selection, the column and row boundary drags, and the context menu of
+// the waveform area and the ruler band. The commands of the time axis, the
+// grids, the hidden ranges and the row and column sizes run here, with their
+// dialogs.
 
 #include <QAbstractScrollArea>
+#include <QPoint>
 #include <QTimer>
 #include <memory>
 #include <optional>
 
 #include "document/document.h"
+#include "view/draw.h"
+#include "view/geometry.h"
+
+class QMenu;
 
 namespace pulsor {
 
@@ -19,19 +28,43 @@ class CPlsView : public QAbstractScrollArea, public DocumentObserver {
   ~CPlsView() override;
 
   CPlsDoc& doc() { return *doc_; }
+  const CPlsDoc& doc() const { return *doc_; }
   const std::shared_ptr<CPlsDoc>& sharedDoc() const { return doc_; }
 
   void DocumentChanged() override;
 
-  // Commands of the chart window.
+  // Commands of the chart window. The zoom of the menu keeps the left edge;
+  // the jumps and the origin act at the tracking pointer.
   void ZoomInCommand();
   void ZoomOutCommand();
   void FitChartCommand();
   void ResetOriginCommand();
-  void ClearHiddenRangesCommand();
+  void JumpToOriginCommand();
+  void JumpToTimeCommand();
+  void JumpRelativeCommand();
   void ToggleGridShowCommand();
   void ToggleGridSnapCommand();
   void ToggleEdgeSnapCommand();
+  void GridWidthCommand();
+  void GridExpertCommand();
+  void AddHiddenRangeCommand();
+  void HiddenRangeSettingsCommand();
+  void ClearHiddenRangesCommand();
+  void HideRowsCommand();
+  void ShowAllHiddenRowsCommand();
+  void AutoRowHeightCommand();
+  void AutoColumnWidthCommand();
+
+  // Whole rows are selected (what the row commands work on).
+  bool HasRowSelection() const;
+  const SelectionArea& selection() const { return selection_; }
+  void ClearSelection();
+
+  // The tracking pointer: the x of its line (none while the pointer is
+  // outside the waveform area) and the snapped time it reads, relative to
+  // the origin.
+  std::optional<double> trackingX() const { return tracking_.x; }
+  double trackingOffset() const { return tracking_.offset; }
 
   // The time at the right edge of the view (absolute), where clocks reach.
   double RightEdgeTime() const;
@@ -45,24 +78,79 @@ class CPlsView : public QAbstractScrollArea, public DocumentObserver {
   void resizeEvent(QResizeEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
 
  private:
+  // What a press with the left button grabbed.
+  enum class Drag { None, ColumnBoundary, RowBoundary, RowSelection };
+
+  struct TrackingPointer {
+    std::optional<double> x;  // the snapped x of the line drawn
+    double offset = 0;        // its snapped time, relative to the origin
+    QPoint client;            // where the pointer was last seen
+    QPoint menuScreen;        // where the last context menu was opened
+    bool frozen = false;      // a modal dialog of the view is open
+  };
+
+  // Freezes the tracking pointer while a modal dialog of the view is open.
+  class FreezeTracking {
+   public:
+    explicit FreezeTracking(CPlsView& view) : view_(view), was_(view.tracking_.frozen) { view.tracking_.frozen = true; }
+    ~FreezeTracking() { view_.tracking_.frozen = was_; }
+    FreezeTracking(const FreezeTracking&) = delete;
+    FreezeTracking& operator=(const FreezeTracking&) = delete;
+
+   private:
+    CPlsView& view_;
+    bool was_;
+  };
+
   void OnHorizontalAction(int action);
   void OnVerticalAction(int action);
   void RefreshScrollBars();
-  // After a change of zoom, scroll or origin: clocks follow the view.
+  // After a change of zoom, scroll, origin, hidden ranges or columns: clocks
+  // follow the view.
   void AfterViewChange(bool undoable);
   QPoint MousePosition() const;
   QString MainGridReadOut() const;
 
+  // Tracking pointer.
+  void TrackAt(QPoint client);
+  // The tracking pointer as a command uses it: its x and time, or the left
+  // edge of the waveform area when the pointer has not been over it.
+  double CommandTrackingX() const;
+  double CommandTrackingOffset() const;
+  // Puts the mouse pointer back where the context menu was opened, when the
+  // command came from that menu.
+  void RestorePointer();
+  void JumpAndShow(double target);
+
+  // Context menu of the waveform area and the ruler band.
+  void OpenContextMenu(QPoint client, QPoint screen);
+  void ZoomAboutTrackingCommand(bool in);
+  void SetOriginHereCommand();
+
+  // Mouse over the columns.
+  void UpdatePointerShape(QPoint client);
+  void StartRowSelection(int row, bool allRows);
+  void FollowRowSelection(int y);
+  void ApplyRowHeights(const std::vector<RowHeightChange>& changes);
+
   std::shared_ptr<CPlsDoc> doc_;
   QTimer scrollRefresh_;
   bool updatingScrollBars_ = false;
-  std::optional<double> trackingX_;
-  double trackingTime_ = 0;
+  TrackingPointer tracking_;
+  bool fromContextMenu_ = false;
+  SelectionArea selection_;
+  bool allRowsSelected_ = false;
+  Drag drag_ = Drag::None;
+  int dragIndex_ = -1;
+  bool dragChanged_ = false;
 };
 
 }  // namespace pulsor

@@ -13,6 +13,7 @@
 #include "app/render.h"
 #include "document/document_json.h"
 #include "export/export_settings.h"
+#include "export/eps_writer.h"
 #include "export/hdl_writer.h"
 #include "import/vcd_reader.h"
 #include "import/wlf_reader.h"
@@ -41,7 +42,7 @@ constexpr std::array<Command, 3> kCommands = {{
      "\n"
      "Readers: pzt (chart; any unknown extension is read as a chart, as the editor does),\n"
      "         vcd (Value Change Dump), wlf (through the wlf2vcd converter).\n"
-     "Writers: pzt, vhd (VHDL stimulus), v (Verilog stimulus).\n"
+     "Writers: pzt, vhd (VHDL stimulus), v (Verilog stimulus), eps (Encapsulated PostScript).\n"
      "\n"
      "Options:\n"
      "  --from FORMAT       the reader to use\n"
@@ -266,8 +267,16 @@ int WriteChart(CPlsDoc& doc, const std::string& path, const ParsedArgs& args, st
     VerilogExportOptions options = VerilogExportOptions::FromSettings(doc.exportSettings);
     if (!HdlOptionsFromArgs(args, false, options, err)) return kExitUsage;
     result = WriteVerilog(doc, options, path);
+  } else if (format == "eps") {
+    EpsExportOptions options = EpsExportOptions::FromSettings(doc.exportSettings);
+    if (!args.range.empty()) {
+      HdlExportOptions range;
+      if (!HdlOptionsFromArgs(args, true, range, err)) return kExitUsage;
+      options.area = range.area;
+    }
+    result = WriteEps(doc, options, path);
   } else {
-    err << "pulsor: no writer for '" << format << "' (known: pzt, vhd, v)\n";
+    err << "pulsor: no writer for '" << format << "' (known: pzt, vhd, v, eps)\n";
     return kExitUsage;
   }
   for (const std::string& warning : result.warnings) err << "pulsor: warning: " << ForTerminal(warning) << "\n";

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -87,34 +88,59 @@ void CMainFrame::CreateMenus() {
 
   QMenu* view = menuBar()->addMenu(Text(ui::MenuView));
   view->setObjectName("menuView");
-  zoomIn_ = AddCommand(view, ui::MenuZoomIn, "actionZoomIn");
-  zoomOut_ = AddCommand(view, ui::MenuZoomOut, "actionZoomOut");
+  // A command of the active chart's view, added to `menu`.
+  auto viewCommand = [this](QMenu* menu, const char* text, const QString& name, void (CPlsView::*command)()) {
+    QAction* action = AddCommand(menu, text, name);
+    connect(action, &QAction::triggered, this, [this, command] { ForActiveView(command); });
+    chartActions_ << action;
+    return action;
+  };
+  zoomIn_ = viewCommand(view, ui::MenuZoomIn, "actionZoomIn", &CPlsView::ZoomInCommand);
+  zoomOut_ = viewCommand(view, ui::MenuZoomOut, "actionZoomOut", &CPlsView::ZoomOutCommand);
   // Inside a chart the same keys zoom about the mouse; the view takes them.
   zoomIn_->setShortcutContext(Qt::WidgetShortcut);
   zoomOut_->setShortcutContext(Qt::WidgetShortcut);
-  connect(zoomIn_, &QAction::triggered, this, [this] { ForActiveView(&CPlsView::ZoomInCommand); });
-  connect(zoomOut_, &QAction::triggered, this, [this] { ForActiveView(&CPlsView::ZoomOutCommand); });
-  QAction* fit = AddCommand(view, ui::MenuFitChart, "actionFitChart");
-  connect(fit, &QAction::triggered, this, [this] { ForActiveView(&CPlsView::FitChartCommand); });
-  resetOrigin_ = AddCommand(view, ui::ContextResetOrigin, "actionResetOrigin");
-  connect(resetOrigin_, &QAction::triggered, this, [this] { ForActiveView(&CPlsView::ResetOriginCommand); });
+  viewCommand(view, ui::MenuFitChart, "actionFitChart", &CPlsView::FitChartCommand);
+  view->addSeparator();
+  QMenu* jump = view->addMenu(Text(ui::MenuJump));
+  jump->setObjectName("menuJump");
+  viewCommand(jump, ui::MenuJumpToOrigin, "actionJumpToOrigin", &CPlsView::JumpToOriginCommand);
+  viewCommand(jump, ui::MenuJumpToTime, "actionJumpToTime", &CPlsView::JumpToTimeCommand);
+  viewCommand(jump, ui::MenuJumpRelative, "actionJumpRelative", &CPlsView::JumpRelativeCommand);
+  resetOrigin_ = viewCommand(view, ui::ContextResetOrigin, "actionResetOrigin", &CPlsView::ResetOriginCommand);
+  view->addSeparator();
+
   QMenu* grid = view->addMenu(Text(ui::MenuGrid));
-  gridShow_ = AddCommand(grid, ui::MenuGridShow, "actionGridShow");
-  gridSnap_ = AddCommand(grid, ui::MenuGridSnap, "actionGridSnap");
-  edgeSnap_ = AddCommand(grid, ui::MenuEdgeSnap, "actionEdgeSnap");
+  grid->setObjectName("menuGrid");
+  gridShow_ = viewCommand(grid, ui::MenuGridShow, "actionGridShow", &CPlsView::ToggleGridShowCommand);
+  gridSnap_ = viewCommand(grid, ui::MenuGridSnap, "actionGridSnap", &CPlsView::ToggleGridSnapCommand);
+  edgeSnap_ = viewCommand(grid, ui::MenuEdgeSnap, "actionEdgeSnap", &CPlsView::ToggleEdgeSnapCommand);
   for (QAction* toggle : {gridShow_, gridSnap_, edgeSnap_}) toggle->setCheckable(true);
-  connect(gridShow_, &QAction::triggered, this, [this] { ForActiveView(&CPlsView::ToggleGridShowCommand); });
-  connect(gridSnap_, &QAction::triggered, this, [this] { ForActiveView(&CPlsView::ToggleGridSnapCommand); });
-  connect(edgeSnap_, &QAction::triggered, this, [this] { ForActiveView(&CPlsView::ToggleEdgeSnapCommand); });
+  grid->addSeparator();
+  viewCommand(grid, ui::MenuGridWidth, "actionGridWidth", &CPlsView::GridWidthCommand);
+  viewCommand(grid, ui::MenuGridExpert, "actionGridExpert", &CPlsView::GridExpertCommand);
+
   QMenu* hidden = view->addMenu(Text(ui::MenuHiddenRanges));
-  clearHidden_ = AddCommand(hidden, ui::MenuReleaseAllHiddenRanges, "actionClearHiddenRanges");
-  connect(clearHidden_, &QAction::triggered, this, [this] { ForActiveView(&CPlsView::ClearHiddenRangesCommand); });
-  chartActions_ << zoomIn_ << zoomOut_ << fit << resetOrigin_ << gridShow_ << gridSnap_ << edgeSnap_ << clearHidden_;
+  hidden->setObjectName("menuHiddenRanges");
+  viewCommand(hidden, ui::MenuHideTypedRange, "actionAddHiddenRange", &CPlsView::AddHiddenRangeCommand);
+  hiddenSettings_ = viewCommand(hidden, ui::MenuHiddenRangeSettings, "actionHiddenRangeSettings",
+                                &CPlsView::HiddenRangeSettingsCommand);
+  clearHidden_ = viewCommand(hidden, ui::MenuReleaseAllHiddenRanges, "actionClearHiddenRanges",
+                             &CPlsView::ClearHiddenRangesCommand);
+  view->addSeparator();
+
+  hideRows_ = viewCommand(view, ui::MenuHideRows, "actionHideRows", &CPlsView::HideRowsCommand);
+  showHiddenRows_ =
+      viewCommand(view, ui::MenuShowAllHiddenRows, "actionShowAllHiddenRows", &CPlsView::ShowAllHiddenRowsCommand);
+  autoRowHeight_ = viewCommand(view, ui::MenuAutoRowHeight, "actionAutoRowHeight", &CPlsView::AutoRowHeightCommand);
+  viewCommand(view, ui::MenuAutoColumnWidth, "actionAutoColumnWidth", &CPlsView::AutoColumnWidthCommand);
 
   QMenu* window = menuBar()->addMenu(Text(ui::MenuWindow));
   connect(window->addAction(Text(ui::MenuWindowCascade)), &QAction::triggered, mdiArea_, &QMdiArea::cascadeSubWindows);
   connect(window->addAction(Text(ui::MenuWindowTile)), &QAction::triggered, mdiArea_, &QMdiArea::tileSubWindows);
-  for (QMenu* menu : {file, view}) connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
+  for (QMenu* menu : {file, view, jump, grid, hidden}) {
+    connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
+  }
 }
 
 void CMainFrame::CreateStatusBar() {
@@ -132,10 +158,18 @@ void CMainFrame::UpdateCommands() {
   zoomIn_->setEnabled(CanZoomIn(doc));
   zoomOut_->setEnabled(CanZoomOut(doc));
   resetOrigin_->setEnabled(doc.timeAxis.originTime != 0);
+  // Typing a range in is how the first one gets there; the list and its
+  // release need ranges to work on.
+  hiddenSettings_->setEnabled(!doc.timeAxis.hiddenRanges.empty());
   clearHidden_->setEnabled(!doc.timeAxis.hiddenRanges.empty());
-  gridShow_->setChecked(doc.timeAxis.grids.front().show != 0);
-  gridSnap_->setChecked(doc.timeAxis.grids.front().snap != 0);
+  const bool hasGrid = !doc.timeAxis.grids.empty();
+  gridShow_->setChecked(hasGrid && doc.timeAxis.grids.front().show != 0);
+  gridSnap_->setChecked(hasGrid && doc.timeAxis.grids.front().snap != 0);
   edgeSnap_->setChecked(doc.timeAxis.edgeSnap != 0);
+  hideRows_->setEnabled(view->HasRowSelection());
+  autoRowHeight_->setEnabled(view->HasRowSelection());
+  showHiddenRows_->setEnabled(std::any_of(doc.signals.begin(), doc.signals.end(),
+                                          [](const CSignal& row) { return row.rowHeight == 0; }));
 }
 
 void CMainFrame::ForActiveView(void (CPlsView::*command)()) {

@@ -63,7 +63,11 @@ class CMainFrame : public QMainWindow {
   QAction* gridSnap_ = nullptr;
   QAction* edgeSnap_ = nullptr;
   QAction* resetOrigin_ = nullptr;
+  QAction* hiddenSettings_ = nullptr;
   QAction* clearHidden_ = nullptr;
+  QAction* hideRows_ = nullptr;
+  QAction* showHiddenRows_ = nullptr;
+  QAction* autoRowHeight_ = nullptr;
 };
 
 }  // namespace pulsor

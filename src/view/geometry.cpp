@@ -584,14 +584,25 @@ double RelativeJumpTarget(const CPlsDoc& doc, double trackingOffset, double amou
 
 std::string MainGridWidthText(const CPlsDoc& doc) { return FormatTime(doc.timeAxis.MainGridStep()); }
 
-bool SetMainGridWidth(CPlsDoc& doc, std::string_view text) {
+bool ReadGridStep(std::string_view text, double current, double& step) {
+  if (current > 0.0 && text == FormatTime(current)) {
+    step = current;
+    return true;
+  }
   double period = 0.0;
   if (!ParsePeriod(text, period)) return false;
   period = std::fabs(period);
   if (!(period > 0.0) || !std::isfinite(period)) return false;
+  step = period;
+  return true;
+}
+
+bool SetMainGridWidth(CPlsDoc& doc, std::string_view text) {
+  double step = 0.0;
+  if (!ReadGridStep(text, doc.timeAxis.MainGridStep(), step)) return false;
   std::vector<GridLine>& grids = doc.timeAxis.grids;
   if (grids.empty()) grids.emplace_back();
-  grids.front().step = period;
+  grids.front().step = step;
   return true;
 }
 
@@ -630,6 +641,89 @@ int ColumnWidth(const CPlsDoc& doc, int column) {
 
 void SetColumnWidth(CPlsDoc& doc, int column, int width) {
   if (ValidColumn(column)) ColumnField(doc, column) = std::max(width, 0);
+}
+
+int ColumnLeft(const CPlsDoc& doc, int column) {
+  int left = 0;
+  for (int c = 0; c < std::min(column, kColumnCount); ++c) left += ColumnWidth(doc, c);
+  return left;
+}
+
+int ColumnBoundaryAt(const CPlsDoc& doc, int x) {
+  int best = -1;
+  int bestDistance = kBoundaryReach + 1;
+  for (int column = 0; column < kColumnCount; ++column) {
+    int distance = std::abs(x - ColumnLeft(doc, column + 1));
+    if (distance <= kBoundaryReach && distance <= bestDistance) {
+      best = column;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+bool DragColumnBoundary(CPlsDoc& doc, int column, int x) {
+  if (!ValidColumn(column)) return false;
+  int old = ColumnWidth(doc, column);
+  SetColumnWidth(doc, column, x - ColumnLeft(doc, column));
+  return ColumnWidth(doc, column) != old;
+}
+
+int RowBoundaryAt(const CPlsDoc& doc, int y) {
+  int found = -1;
+  int top = HeaderHeight(doc);
+  for (int i = WalkStart(doc); i < RowCount(doc); ++i) {
+    int height = doc.signals[i].rowHeight;
+    int bottom = top + height;
+    if (height > 0 && std::abs(y - bottom) <= kBoundaryReach) found = i;
+    // Rows further down only get lower.
+    if (bottom - kBoundaryReach > y) break;
+    top = bottom;
+  }
+  return found;
+}
+
+RowHeightChange DragRowBoundary(CPlsDoc& doc, int row, int y) {
+  int top = RowTop(doc, row);
+  if (top < 0) return {row, 0, 0};
+  int old = doc.signals[row].rowHeight;
+  int height = std::max(y - top, 0);
+  if (height != old) doc.signals.Mutable(row).rowHeight = height;
+  return {row, old, height};
+}
+
+void MoveAnnotationsWithRows(CPlsDoc& doc, const std::vector<RowHeightChange>& changes) {
+  if (changes.empty()) return;
+  // Where each changed row ended before the changes, in content y.
+  std::vector<std::pair<long long, long long>> bottoms;  // old bottom, shift
+  std::vector<RowHeightChange> sorted = changes;
+  std::sort(sorted.begin(), sorted.end(),
+            [](const RowHeightChange& a, const RowHeightChange& b) { return a.row < b.row; });
+  long long top = HeaderHeight(doc);
+  size_t next = 0;
+  for (int i = 0; i < RowCount(doc) && next < sorted.size(); ++i) {
+    long long height = doc.signals[i].rowHeight;
+    while (next < sorted.size() && sorted[next].row == i) {
+      height = sorted[next].oldHeight;
+      bottoms.emplace_back(top + height, static_cast<long long>(sorted[next].newHeight) - sorted[next].oldHeight);
+      ++next;
+    }
+    top += height;
+  }
+  auto move = [&](int32_t& y) {
+    long long shift = 0;
+    for (const auto& [bottom, delta] : bottoms) {
+      if (y >= bottom) shift += delta;
+    }
+    if (shift != 0) y = ClampToInt(static_cast<double>(y + shift));
+  };
+  for (SComment& comment : doc.comments) {
+    move(comment.y1);
+    move(comment.y2);
+  }
+  for (SCursor& cursor : doc.cursors) {
+    if (cursor.type == 0 || cursor.type == 1) move(cursor.labelY);
+  }
 }
 
 int RowNumber(const CPlsDoc& doc, int row) {

@@ -214,6 +214,11 @@ double RelativeJumpTarget(const CPlsDoc& doc, double trackingOffset, double amou
 
 // The main grid's step as the width dialog shows it.
 std::string MainGridWidthText(const CPlsDoc& doc);
+// Reads a grid step typed as a time or a frequency (its period): the absolute
+// value. False for zero or a text that is neither. A text that still reads as
+// `current` was (as FormatTime wrote it) gives `current` itself, so opening a
+// dialog and pressing OK never rounds a step.
+bool ReadGridStep(std::string_view text, double current, double& step);
 // Reads a main-grid width typed as a time or a frequency (its period); the
 // absolute value becomes the step. False, and nothing changed, for zero or a
 // text that is neither; the dialog then shows msg::GridWidthEntry.
@@ -236,6 +241,19 @@ inline constexpr int kDefaultColumnWidths[kColumnCount] = {24, 96, 32, 32};
 int ColumnWidth(const CPlsDoc& doc, int column);
 // A dragged width; never below 0.
 void SetColumnWidth(CPlsDoc& doc, int column, int width);
+// The x at which a column starts: the widths of the columns left of it.
+int ColumnLeft(const CPlsDoc& doc, int column);
+
+// How near the pointer must come to a column or row boundary to grab it.
+inline constexpr int kBoundaryReach = 2;
+// The column whose right boundary lies within reach of x, or -1. Of two
+// boundaries in reach the nearer wins, and where they coincide (a column
+// dragged to width 0) the right-hand one, so a closed column can be pulled
+// open again.
+int ColumnBoundaryAt(const CPlsDoc& doc, int x);
+// Drags a column's right boundary to x: the column's width becomes x minus
+// the widths left of it, not below 0. Gives whether the width changed.
+bool DragColumnBoundary(CPlsDoc& doc, int column, int x);
 
 // Text sizes in pixels of one line of text, supplied by whoever owns the
 // fonts (the editor measures with the screen's fonts, tests with fixed
@@ -262,6 +280,22 @@ struct RowHeightChange {
   int newHeight = 0;
   bool operator==(const RowHeightChange&) const = default;
 };
+
+// The row whose bottom lies within reach of y, the lowest one when several
+// do; only rows on screen (from firstRow on) that are shown count. -1 for
+// none.
+int RowBoundaryAt(const CPlsDoc& doc, int y);
+// Drags a row's bottom to y: its height becomes the distance from its top
+// to y, not below 0. The change ({row, h, h} when nothing changed) lets the
+// caller move the annotations below.
+RowHeightChange DragRowBoundary(CPlsDoc& doc, int row, int y);
+
+// Annotations stay beside their rows when row heights change: every shape
+// corner and the label line of every width and trigger cursor that lies in a
+// later row than a changed one, or below the last row, moves by that row's
+// change; those inside the changed row stay. The changes are those the
+// height functions here report, all made to the document already.
+void MoveAnnotationsWithRows(CPlsDoc& doc, const std::vector<RowHeightChange>& changes);
 
 // Rows rowA .. rowB (either order) get height 0. Gives the rows that were
 // shown, with their former heights.

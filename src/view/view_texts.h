@@ -34,10 +34,18 @@ inline constexpr char ChangeHiddenRangeCaption[] = "隠蔽する時間範囲";
 inline constexpr char ChangeHiddenRangeRelease[] = "解除(&E)";
 inline constexpr char HiddenRangeRelease[] = "解除(&D)";
 inline constexpr char MenuReleaseAllHiddenRanges[] = "すべて解除(&E)";
+// Our own labels of the two hidden-range dialogs: the From and To fields,
+// the list's columns and the list's button that opens the change dialog.
+inline constexpr char HiddenRangeFromLabel[] = "From(&F):";
+inline constexpr char HiddenRangeToLabel[] = "To(&T):";
+inline constexpr char HiddenRangeFromColumn[] = "From";
+inline constexpr char HiddenRangeToColumn[] = "To";
+inline constexpr char HiddenRangeChange[] = "変更(&C)...";
 
 // Time origin and jumps.
 inline constexpr char ContextSetOriginHere[] = "ここに設定";
 inline constexpr char ContextResetOrigin[] = "初期位置に戻す";
+inline constexpr char MenuJump[] = "ｼﾞｬﾝﾌﾟ(&J)";
 inline constexpr char MenuJumpToOrigin[] = "時間原点へ(&O)";
 inline constexpr char MenuJumpToTime[] = "指定時間へ(&T)...";
 inline constexpr char MenuJumpRelative[] = "現位置からの相対位置へ(&R)...";
@@ -59,6 +67,15 @@ inline constexpr char GridExpertListLabel[] = "登録されているｸﾞﾘｯ
 inline constexpr char GridExpertAdd[] = "追加(&A)";
 inline constexpr char GridExpertDelete[] = "削除(&D)";
 inline constexpr char GridExpertNote[] = "幅は周波数での入力も可能です。";
+// Our own labels of the grid expert: the list's columns and the look of the
+// selected grid.
+inline constexpr char GridExpertStepColumn[] = "幅";
+inline constexpr char GridExpertShowColumn[] = "表示";
+inline constexpr char GridExpertSnapColumn[] = "ｽﾅｯﾌﾟ";
+inline constexpr char GridExpertColorLabel[] = "色(&U):";
+inline constexpr char GridExpertStyleLabel[] = "線のｽﾀｲﾙ(&L):";
+// The status bar's read-out without a selection; %s is the main grid's step.
+inline constexpr char MainGridReadOut[] = "ﾒｲﾝｸﾞﾘｯﾄﾞ幅:%s";
 
 // Rows and columns.
 inline constexpr char MenuHideRows[] = "行を隠す";

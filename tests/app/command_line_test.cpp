@@ -199,6 +199,14 @@ TEST_F(CommandLineFiles, ConvertsAChartToVhdlAndVerilog) {
   EXPECT_NE(unknown.err.find("NOPE"), std::string::npos) << unknown.err;
   CliRun badUnit = RunWith({"convert", chart, Path("out.vhd"), "--signals", "A", "--unit", "fortnight"});
   EXPECT_EQ(badUnit.status, kExitUsage);
+
+  CliRun eps = RunWith({"convert", chart, Path("out.eps"), "--range", "5ns:25ns"});
+  ASSERT_EQ(eps.status, kExitOk) << eps.err;
+  ASSERT_TRUE(ReadWholeFile(Path("out.eps"), text));
+  EXPECT_EQ(text.rfind("%!\r\n", 0), 0u);
+  CliRun wrongRange = RunWith({"convert", chart, Path("bad.eps"), "--range", "50ns:60ns"});
+  EXPECT_EQ(wrongRange.status, kExitFailed);
+  EXPECT_NE(wrongRange.err.find("処理対象の時間範囲"), std::string::npos) << wrongRange.err;
 }
 
 TEST_F(CommandLineFiles, ReadsWlfThroughAConverterProgram) {

@@ -1068,5 +1068,137 @@ TEST(AutoColumnWidth, WidestTextOfEachColumnInTheRowsFonts) {
   EXPECT_EQ(doc.logColumnWidth, 36);
 }
 
+TEST(ReadGridStep, KeepsAStepThatItsTextWouldRound) {
+  const double third = 1e9 / 3;  // a step no text shows exactly
+  const std::string shown = FormatTime(third);
+  double parsed = 0;
+  ASSERT_TRUE(ParseTime(shown, parsed));
+  ASSERT_NE(parsed, third);
+  double step = 0;
+  ASSERT_TRUE(ReadGridStep(shown, third, step));
+  EXPECT_EQ(step, third);
+  // Any other text is read, and the current step does not matter then.
+  ASSERT_TRUE(ReadGridStep("100MHz", third, step));
+  EXPECT_EQ(step, 10 * kNs);
+  EXPECT_FALSE(ReadGridStep("0ns", third, step));
+  EXPECT_EQ(step, 10 * kNs);
+
+  CPlsDoc doc;
+  doc.timeAxis.grids.front().step = third;
+  ASSERT_TRUE(SetMainGridWidth(doc, MainGridWidthText(doc)));
+  EXPECT_EQ(doc.timeAxis.grids.front().step, third);
+}
+
+TEST(ColumnBoundaryAt, NearestBoundaryWithinTwoPixels) {
+  CPlsDoc doc;  // boundaries at 24, 120, 152, 184
+  const std::pair<int, int> cases[] = {{21, -1}, {22, 0},  {24, 0},  {26, 0},   {27, -1}, {118, 1},
+                                       {122, 1}, {150, 2}, {184, 3}, {186, 3},  {187, -1}, {60, -1}};
+  for (const auto& [x, column] : cases) EXPECT_EQ(ColumnBoundaryAt(doc, x), column) << x;
+
+  // A column dragged shut: its boundary lies on the one before, and it wins
+  // so it can be pulled open again.
+  doc.nameColumnWidth = 0;  // boundaries at 24, 24, 56, 88
+  EXPECT_EQ(ColumnBoundaryAt(doc, 23), COLUMN_NAME);
+  EXPECT_EQ(ColumnBoundaryAt(doc, 24), COLUMN_NAME);
+  // Two boundaries three pixels apart: the nearer one.
+  doc.nameColumnWidth = 3;  // boundaries at 24, 27
+  EXPECT_EQ(ColumnBoundaryAt(doc, 25), COLUMN_NUMBER);
+  EXPECT_EQ(ColumnBoundaryAt(doc, 26), COLUMN_NAME);
+}
+
+TEST(DragColumnBoundary, TheBoundaryFollowsThePointer) {
+  CPlsDoc doc;
+  EXPECT_EQ(ColumnLeft(doc, COLUMN_IO), 120);
+  EXPECT_EQ(ColumnLeft(doc, kColumnCount), kWaveLeft);
+  EXPECT_TRUE(DragColumnBoundary(doc, COLUMN_IO, 200));
+  EXPECT_EQ(doc.ioColumnWidth, 80);
+  EXPECT_EQ(WaveLeft(doc), kWaveLeft + 48);
+  EXPECT_FALSE(DragColumnBoundary(doc, COLUMN_IO, 200));
+  // Left of the column's own start: width 0.
+  EXPECT_TRUE(DragColumnBoundary(doc, COLUMN_IO, 100));
+  EXPECT_EQ(doc.ioColumnWidth, 0);
+  EXPECT_FALSE(DragColumnBoundary(doc, 7, 100));
+}
+
+TEST(RowBoundaryAt, LowestShownRowWithinTwoPixels) {
+  CPlsDoc doc;
+  ASSERT_EQ(HeaderHeight(doc), 54);
+  SetHeights(doc, {24, 30, 0, 28, 2, 24});  // bottoms 78, 108, (108), 136, 138, 162
+  const std::pair<int, int> cases[] = {{75, -1}, {76, 0},  {80, 0},  {81, -1}, {106, 1},
+                                       {108, 1}, {110, 1}, {133, -1}, {134, 3}, {135, 3},
+                                       {136, 4}, {140, 4}, {141, -1}, {162, 5}, {300, -1}};
+  for (const auto& [y, row] : cases) EXPECT_EQ(RowBoundaryAt(doc, y), row) << y;
+  // Rows scrolled away have no boundary on screen.
+  doc.firstRow = 1;  // bottoms 84, 84, 112, 114, 138
+  EXPECT_EQ(RowBoundaryAt(doc, 56), -1);
+  EXPECT_EQ(RowBoundaryAt(doc, 84), 1);
+  EXPECT_EQ(RowBoundaryAt(doc, 112), 4);
+}
+
+TEST(DragRowBoundary, HeightIsTheDistanceFromTheTop) {
+  CPlsDoc doc;
+  SetHeights(doc, {24, 30, 28});  // row 1 from 78
+  EXPECT_EQ(DragRowBoundary(doc, 1, 100), (RowHeightChange{1, 30, 22}));
+  EXPECT_EQ(doc.signals[1].rowHeight, 22);
+  EXPECT_EQ(DragRowBoundary(doc, 1, 50), (RowHeightChange{1, 22, 0}));
+  EXPECT_EQ(doc.signals[1].rowHeight, 0);
+  doc.firstRow = 2;
+  EXPECT_EQ(DragRowBoundary(doc, 0, 100), (RowHeightChange{0, 0, 0}));
+  EXPECT_EQ(doc.signals[0].rowHeight, 24);
+}
+
+TEST(MoveAnnotationsWithRows, LaterRowsAndBelowMoveTheChangedRowStays) {
+  CPlsDoc doc;
+  SetHeights(doc, {24, 30, 28});  // rows from 54, 78, 108; bottom 136
+  auto shape = [](int y1, int y2) {
+    SComment comment;
+    comment.y1 = y1;
+    comment.y2 = y2;
+    return comment;
+  };
+  auto cursor = [](int type, int labelY) {
+    SCursor c;
+    c.type = type;
+    c.labelY = labelY;
+    return c;
+  };
+  doc.comments = {shape(60, 80), shape(107, 108), shape(200, 30)};
+  doc.cursors = {cursor(0, 120), cursor(1, 78), cursor(2, 120)};
+
+  // Hiding row 1 takes 30 pixels away from everything from row 2 down.
+  std::vector<RowHeightChange> changes = HideRows(doc, 1, 1);
+  MoveAnnotationsWithRows(doc, changes);
+  EXPECT_EQ(doc.comments[0].y1, 60);
+  EXPECT_EQ(doc.comments[0].y2, 80);  // inside the hidden row: stays
+  EXPECT_EQ(doc.comments[1].y1, 107);
+  EXPECT_EQ(doc.comments[1].y2, 78);
+  EXPECT_EQ(doc.comments[2].y1, 170);  // below the last row
+  EXPECT_EQ(doc.comments[2].y2, 30);
+  EXPECT_EQ(doc.cursors[0].labelY, 90);
+  EXPECT_EQ(doc.cursors[1].labelY, 78);
+  EXPECT_EQ(doc.cursors[2].labelY, 120);  // a turnaround mark has no label line
+
+  // Showing it again puts them back: the row starts at 78 and was empty, so
+  // what lies at 78 and below belongs to the rows after it.
+  FixedMeasure measure;  // "S" gets 27
+  changes = ShowAllHiddenRows(doc, measure);
+  ASSERT_EQ(changes, (std::vector<RowHeightChange>{{1, 0, 27}}));
+  MoveAnnotationsWithRows(doc, changes);
+  EXPECT_EQ(doc.comments[1].y1, 107 + 27);
+  EXPECT_EQ(doc.comments[1].y2, 78 + 27);
+  EXPECT_EQ(doc.comments[0].y2, 80 + 27);
+
+  // Several rows at once, each change counted from where its row was.
+  SetHeights(doc, {24, 30, 28});
+  doc.comments = {shape(77, 100), shape(136, 140)};
+  doc.signals.Mutable(0).rowHeight = 0;
+  doc.signals.Mutable(2).rowHeight = 40;
+  MoveAnnotationsWithRows(doc, {{2, 28, 40}, {0, 24, 0}});
+  EXPECT_EQ(doc.comments[0].y1, 77);
+  EXPECT_EQ(doc.comments[0].y2, 76);
+  EXPECT_EQ(doc.comments[1].y1, 136 - 24 + 12);
+  EXPECT_EQ(doc.comments[1].y2, 140 - 24 + 12);
+}
+
 }  // namespace
 }  // namespace pulsor
