@@ -79,6 +79,13 @@ void CMainFrame::CreateMenus() {
   connect(saveAs, &QAction::triggered, this, [this] { SaveActiveAs(); });
   chartActions_ << close << save << saveAs;
   file->addSeparator();
+  importMenu_ = file->addMenu(Text(ui::MenuFileImport));
+  importMenu_->setObjectName("menuImport");
+  exportMenu_ = file->addMenu(Text(ui::MenuFileExport));
+  exportMenu_->setObjectName("menuExport");
+  settingsMenu_ = file->addMenu(Text(ui::MenuFileExportSettings));
+  settingsMenu_->setObjectName("menuExportSettings");
+  file->addSeparator();
   recentMenu_ = file->addMenu(Text(ui::MenuFileRecent));
   RebuildRecentMenu();
   file->addSeparator();

@@ -53,6 +53,10 @@ class CMainFrame : public QMainWindow {
   CPlsApp* app_;
   QMdiArea* mdiArea_ = nullptr;
   QMenu* recentMenu_ = nullptr;
+  // Filled by the import and export commands.
+  QMenu* importMenu_ = nullptr;
+  QMenu* exportMenu_ = nullptr;
+  QMenu* settingsMenu_ = nullptr;
   QLabel* readOut_ = nullptr;
   QStringList recent_;
   int untitledCount_ = 0;
