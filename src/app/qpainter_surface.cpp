@@ -7,11 +7,11 @@ namespace pulsor {
 
 QColor ToQColor(int32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
-QFont ToQFont(const FontSpec& spec) {
-  QFont font(QString::fromStdString(spec.face));
-  font.setPixelSize(std::max(1, spec.height));
-  font.setWeight(spec.weight >= 700 ? QFont::Bold : QFont::Normal);
-  font.setItalic(spec.italic);
+QFont ToQFont(const FontSpec& fontSpec) {
+  QFont font(QString::fromStdString(fontSpec.face));
+  font.setPixelSize(std::max(1, fontSpec.height));
+  font.setWeight(fontSpec.weight >= 700 ? QFont::Bold : QFont::Normal);
+  font.setItalic(fontSpec.italic);
   font.setStyleStrategy(QFont::PreferMatch);
   return font;
 }
@@ -22,11 +22,11 @@ QPainterSurface::QPainterSurface(QPainter& painter, bool vector) : painter_(pain
   if (vector_) painter_.setRenderHint(QPainter::NonCosmeticBrushPatterns, true);
 }
 
-const QFont& QPainterSurface::FontFor(const FontSpec& spec) {
-  QString key = QString::fromStdString(spec.face) + QChar('/') + QString::number(spec.height) + QChar('/') +
-                QString::number(spec.weight) + QChar('/') + QString::number(spec.italic);
+const QFont& QPainterSurface::FontFor(const FontSpec& fontSpec) {
+  QString key = QString::fromStdString(fontSpec.face) + QChar('/') + QString::number(fontSpec.height) + QChar('/') +
+                QString::number(fontSpec.weight) + QChar('/') + QString::number(fontSpec.italic);
   auto it = fonts_.find(key);
-  if (it == fonts_.end()) it = fonts_.insert(key, ToQFont(spec));
+  if (it == fonts_.end()) it = fonts_.insert(key, ToQFont(fontSpec));
   return it.value();
 }
 
@@ -56,10 +56,10 @@ void QPainterSurface::Ellipse(const Rect& bounds, int width, int32_t color) {
   painter_.drawEllipse(QRect(bounds.left, bounds.top, bounds.Width(), bounds.Height()));
 }
 
-void QPainterSurface::Text(int x, int y, std::string_view text, const FontSpec& spec, int32_t color, const Rect& clip,
+void QPainterSurface::Text(int x, int y, std::string_view text, const FontSpec& fontSpec, int32_t color, const Rect& clip,
                            bool opaque, int32_t background) {
   if (text.empty() || clip.Empty()) return;
-  const QFont& font = FontFor(spec);
+  const QFont& font = FontFor(fontSpec);
   QString string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   QFontMetrics metrics(font);
   painter_.save();
@@ -73,8 +73,8 @@ void QPainterSurface::Text(int x, int y, std::string_view text, const FontSpec& 
   painter_.restore();
 }
 
-TextExtent QPainterSurface::MeasureText(std::string_view text, const FontSpec& spec) {
-  QFontMetrics metrics(FontFor(spec));
+TextExtent QPainterSurface::MeasureText(std::string_view text, const FontSpec& fontSpec) {
+  QFontMetrics metrics(FontFor(fontSpec));
   QString string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   return {metrics.horizontalAdvance(string), metrics.height()};
 }

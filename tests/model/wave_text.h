@@ -19,10 +19,10 @@ inline int ValueNamed(const std::string& name) {
   return -1;
 }
 
-inline CSignal Wave(int kind, const std::string& spec) {
+inline CSignal Wave(int kind, const std::string& waveText) {
   CSignal row;
   row.kind = kind;
-  std::stringstream in(spec);
+  std::stringstream in(waveText);
   std::string item;
   while (std::getline(in, item, ',')) {
     std::stringstream parts(item);

@@ -31,8 +31,8 @@ class ScriptedPrompt : public BusValuePrompt {
   std::deque<std::optional<std::string>> answers_;
 };
 
-CSignal Bus(const std::string& spec, int width = 8, int radix = RADIX_HEX) {
-  CSignal row = Wave(KIND_BUS, spec);
+CSignal Bus(const std::string& waveText, int width = 8, int radix = RADIX_HEX) {
+  CSignal row = Wave(KIND_BUS, waveText);
   row.busWidth = width;
   row.radix = radix;
   row.zeroPad = 1;
