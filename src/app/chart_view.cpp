@@ -52,6 +52,19 @@ CPlsView::CPlsView(std::shared_ptr<CPlsDoc> doc, QWidget* parent) : QAbstractScr
 
 CPlsView::~CPlsView() { doc_->RemoveObserver(this); }
 
+void CPlsView::SetDocument(std::shared_ptr<CPlsDoc> doc) {
+  doc_->RemoveObserver(this);
+  doc_ = std::move(doc);
+  doc_->AddObserver(this);
+  // Nothing of the old chart's rows may stay selected or grabbed.
+  selection_ = SelectionArea{};
+  allRowsSelected_ = false;
+  drag_ = Drag::None;
+  dragIndex_ = -1;
+  SetViewSize(*doc_, viewport()->width(), viewport()->height());
+  DocumentChanged();
+}
+
 void CPlsView::DocumentChanged() {
   // Undo can take rows away under the selection.
   if (selection_.kind != SelectionKind::None) {

@@ -30,6 +30,9 @@ class CPlsView : public QAbstractScrollArea, public DocumentObserver {
   CPlsDoc& doc() { return *doc_; }
   const CPlsDoc& doc() const { return *doc_; }
   const std::shared_ptr<CPlsDoc>& sharedDoc() const { return doc_; }
+  // Shows another document from now on (an import reads into a document of
+  // its own and hands it over when it is complete).
+  void SetDocument(std::shared_ptr<CPlsDoc> doc);
 
   void DocumentChanged() override;
 

@@ -23,6 +23,13 @@ CChildFrame::~CChildFrame() { view_->doc().RemoveObserver(this); }
 
 CPlsDoc& CChildFrame::doc() { return view_->doc(); }
 
+void CChildFrame::SetDocument(std::shared_ptr<CPlsDoc> doc) {
+  view_->doc().RemoveObserver(this);
+  doc->AddObserver(this);
+  view_->SetDocument(std::move(doc));
+  UpdateTitle();
+}
+
 void CChildFrame::setPath(const QString& path) {
   path_ = path;
   UpdateTitle();

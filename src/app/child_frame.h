@@ -19,6 +19,8 @@ class CChildFrame : public QMdiSubWindow, public DocumentObserver {
 
   CPlsView* view() const { return view_; }
   CPlsDoc& doc();
+  // The window shows `doc` from now on; see CPlsView::SetDocument.
+  void SetDocument(std::shared_ptr<CPlsDoc> doc);
   const QString& path() const { return path_; }
   void setPath(const QString& path);
   // The file name, or "ChartN" for a chart never saved.

@@ -18,6 +18,8 @@
 #include "app/application.h"
 #include "app/chart_view.h"
 #include "app/child_frame.h"
+#include "app/import_commands.h"
+#include "app/export_commands.h"
 #include "app/new_chart_dialog.h"
 #include "document/document_file.h"
 #include "document/document_messages.h"
@@ -81,10 +83,12 @@ void CMainFrame::CreateMenus() {
   file->addSeparator();
   importMenu_ = file->addMenu(Text(ui::MenuFileImport));
   importMenu_->setObjectName("menuImport");
+  AddImportCommands(*this, *importMenu_, app_);
   exportMenu_ = file->addMenu(Text(ui::MenuFileExport));
   exportMenu_->setObjectName("menuExport");
   settingsMenu_ = file->addMenu(Text(ui::MenuFileExportSettings));
   settingsMenu_->setObjectName("menuExportSettings");
+  AddExportCommands(this, exportMenu_, settingsMenu_);
   file->addSeparator();
   recentMenu_ = file->addMenu(Text(ui::MenuFileRecent));
   RebuildRecentMenu();
@@ -160,6 +164,7 @@ void CMainFrame::CreateStatusBar() {
 void CMainFrame::UpdateCommands() {
   CPlsView* view = ActiveView();
   for (QAction* action : chartActions_) action->setEnabled(view != nullptr);
+  UpdateExportCommands(exportMenu_, settingsMenu_, view);
   if (!view) return;
   const CPlsDoc& doc = view->doc();
   zoomIn_->setEnabled(CanZoomIn(doc));

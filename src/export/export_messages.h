@@ -10,8 +10,8 @@
 
 namespace pulsor::ui {
 
-// The export popup of the file menu.
-inline constexpr char MenuFile[] = "ﾌｧｲﾙ(&F)";
+// The export popup of the file menu (the file menu's own text is the
+// editor's, in app/app_texts.h, so the editor can include both headers).
 inline constexpr char MenuExport[] = "ｴｸｽﾎﾟｰﾄ(&V)";
 
 inline constexpr char MenuExportBinary[] = "ﾊﾞｲﾅﾘ(&B)...";
@@ -61,11 +61,15 @@ inline constexpr char TimeAreaCaption[] = "処理対象の時間範囲";
 inline constexpr char TimeAreaAll[] = "すべて(&A)";
 inline constexpr char TimeAreaRange[] = "範囲を指定(&R)";
 inline constexpr char TimeAreaTilde[] = "～";
+// The hint below the two edits: an example of a typed range. (Our own text.)
+inline constexpr char TimeAreaHint[] = "例: 100ns ～ 20us";
 
 // The data dialog's combination field.
 inline constexpr char CombinationLabel[] = "ﾃﾞｰﾀに変換する信号の組み合わせ式(&S):";
 
 // The VHDL and Verilog dialogs.
+inline constexpr char HdlSignalsLabel[] = "出力する信号名(ｽﾍﾟｰｽ区切り)(&S):";
+inline constexpr char HdlSignalListLabel[] = "信号一覧(ﾀﾞﾌﾞﾙｸﾘｯｸで追加)(&L):";
 inline constexpr char HdlFromOrigin[] = "原点基準(&0)";
 inline constexpr char VhdlUnitLabel[] = "単位(&U):";
 inline constexpr char VerilogTimeScaleLabel[] = "&timescale:";
@@ -78,6 +82,10 @@ inline constexpr char VerilogTimeScaleItems[][6] = {"1ps",  "10ps", "100ps", "1n
 inline constexpr char EpsDialogCaption[] = "変換";
 inline constexpr char EpsRunButton[] = "実行";
 inline constexpr char EpsCancelButton[] = "ｷｬﾝｾﾙ";
+
+// The buttons of the other option dialogs and of the time-range dialog.
+inline constexpr char DialogOk[] = "OK";
+inline constexpr char DialogCancel[] = "ｷｬﾝｾﾙ";
 
 }  // namespace pulsor::ui
 

@@ -88,6 +88,14 @@ inline constexpr char PromptImportTdml[] =
     "TDML形式のﾌｧｲﾙを波形ﾃﾞｰﾀとして開く\nTDML(Timing Diagram Markup Language)";
 inline constexpr char PromptImportVt800[] = "VT800のﾊﾟﾀｰﾝﾌｧｲﾙを波形ﾃﾞｰﾀとして開く\nVT800";
 
+// ---- Progress of a running import and of the converter search ---------------------
+
+// Our own: the editor reads off its user interface thread and shows this
+// while it does.
+inline constexpr char ImportProgressLabel[] = "波形ﾌｧｲﾙを読み込み中...";
+// The search window's button once it was pressed, until the search stops.
+inline constexpr char SearchCancelling[] = "ｷｬﾝｾﾙ中";
+
 // ---- Option dialogs -----------------------------------------------------------------
 
 inline constexpr char ImportOkButton[] = "開く";
