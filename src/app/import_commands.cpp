@@ -13,6 +13,8 @@
 #include <thread>
 
 #include "app/app_texts.h"
+#include "document/config.h"
+#include "document/undo.h"
 #include "app/application.h"
 #include "app/chart_view.h"
 #include "app/child_frame.h"
@@ -161,6 +163,7 @@ class ImportRun : public QObject {
     child_->SetDocument(doc_);
     CPlsView* view = child_->view();
     doc_->ExtendClocks(view->RightEdgeTime());
+    if (app_) doc_->history().SetCapacity(UndoCapacity(app_->settings().config.undoDepth));
     doc_->ResetHistory();
     doc_->SetModified(false);
     view->viewport()->update();

@@ -24,6 +24,7 @@
 #include "document/document_file.h"
 #include "document/document_messages.h"
 #include "document/new_chart.h"
+#include "document/undo.h"
 #include "view/geometry.h"
 #include "view/view_texts.h"
 
@@ -208,6 +209,7 @@ CChildFrame* CMainFrame::AddChild(std::shared_ptr<CPlsDoc> doc, const QString& p
   connect(child->view(), &CPlsView::readOutChanged, readOut_, &QLabel::setText);
   child->showMaximized();
   child->view()->setFocus();
+  if (app_) doc->history().SetCapacity(UndoCapacity(app_->settings().config.undoDepth));
   doc->ResetHistory();
   UpdateCommands();
   return child;

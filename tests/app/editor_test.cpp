@@ -184,3 +184,24 @@ TEST_F(Editor, ClosingAskesAboutUnsavedChanges) {
 
 }  // namespace
 }  // namespace pulsor
+
+namespace pulsor {
+namespace {
+
+TEST_F(Editor, UndoDepthComesFromConfigTxt) {
+  app_.settings().config = ParseConfig("$undo.depth,3\n");
+  CChildFrame* child = frame_->NewChart(false);
+  for (int i = 0; i < 6; ++i) {
+    child->doc().AppendSignal(CSignal{});
+    child->doc().CommitChange();
+  }
+  int undone = 0;
+  while (child->doc().CanUndo()) {
+    child->doc().Undo();
+    ++undone;
+  }
+  EXPECT_EQ(undone, 3);
+}
+
+}  // namespace
+}  // namespace pulsor
