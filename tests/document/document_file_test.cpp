@@ -183,6 +183,23 @@ TEST(DocumentFile, EveryTruncationIsReportedNeverACrash) {
   }
 }
 
+TEST(DocumentFile, DamagedBytesAnywhereNeverCrash) {
+  CPlsDoc doc;
+  FillRichChart(doc);
+  const std::string bytes = WriteDocument(doc);
+  // Every byte in turn set to values that make lengths and counts huge,
+  // negative or zero; the reader must report or read, never overrun.
+  for (size_t at = 8; at < bytes.size(); ++at) {
+    for (char value : {'\xFF', '\x00', '\x7F', '\x80'}) {
+      std::string damaged = bytes;
+      damaged[at] = value;
+      CPlsDoc loaded;
+      ReadResult result = ReadDocument(loaded, damaged);
+      ASSERT_TRUE(result.ok() || result.status == ReadStatus::Damaged) << "byte " << at;
+    }
+  }
+}
+
 TEST(DocumentFile, HugeCountsAreDamageNotAllocation) {
   CPlsDoc doc;
   TwoRowChart(doc);
