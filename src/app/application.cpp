@@ -12,8 +12,9 @@ void SetUpApplication(QApplication& app) {
   // Qt adopts the user's locale for the C library; numbers in files and
   // entry fields always use a dot.
   std::setlocale(LC_NUMERIC, "C");
+  // No display name: Qt would append it to every dialog's caption, and the
+  // captions are the program's own texts.
   app.setApplicationName(QString::fromUtf8(ui::AppTitle));
-  app.setApplicationDisplayName(QString::fromUtf8(ui::AppTitle));
   app.setOrganizationName("pulsor");
   // Charts store this face name; IPAPGothic has nearly the same metrics.
   QFont::insertSubstitution(QString::fromUtf8("ＭＳ Ｐゴシック"), "IPAPGothic");
