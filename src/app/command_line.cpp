@@ -27,15 +27,13 @@ struct Command {
   std::string_view synopsis;
   std::string_view summary;
   std::string_view help;
-  bool available;
 };
 
 constexpr std::array<Command, 3> kCommands = {{
     {"dump", "pulsor dump FILE", "print a chart as JSON",
      "Prints a chart as one JSON object: the document's stored members, its rows with their\n"
      "change points and masks, marks, comments and cursors. FILE may be any file the editor\n"
-     "can open or import. Times are picoseconds.\n",
-     true},
+     "can open or import. Times are picoseconds.\n"},
     {"convert", "pulsor convert IN OUT [options]", "read IN and write OUT in another format",
      "Reads IN with the reader chosen by --from or IN's extension and writes OUT with the\n"
      "writer chosen by --to or OUT's extension.\n"
@@ -53,8 +51,7 @@ constexpr std::array<Command, 3> kCommands = {{
      "  --range FROM:TO     the time range to write, relative to the time origin (e.g. 100ns:20us)\n"
      "  --from-origin       the written times count from the time origin (vhd, v)\n"
      "  --unit UNIT         VHDL delay unit: ps, ns, us or ms\n"
-     "  --timescale SCALE   Verilog time scale: 1ps, 10ps, 100ps, 1ns, ..., 100us, 1ms\n",
-     true},
+     "  --timescale SCALE   Verilog time scale: 1ps, 10ps, 100ps, 1ns, ..., 100us, 1ms\n"},
     {"render", "pulsor render FILE OUT [options]", "draw a chart to PNG, SVG or PDF",
      "Draws a chart to PNG, SVG or PDF (chosen by OUT's extension) exactly as the editor draws it,\n"
      "without what only the screen shows (selection, tracking line).\n"
@@ -63,8 +60,7 @@ constexpr std::array<Command, 3> kCommands = {{
      "  --width N          width in pixels (default: the chart's own window width)\n"
      "  --height N         height in pixels (default: every row)\n"
      "  --range FROM:TO    show this time range, relative to the time origin (e.g. 100ns:20us)\n"
-     "  --fit              show the whole chart\n",
-     true},
+     "  --fit              show the whole chart\n"},
 }};
 
 const Command* FindCommand(std::string_view name) {
@@ -330,7 +326,6 @@ std::string UsageText() {
     std::string line = "  " + std::string(command.synopsis);
     line.resize(std::max<size_t>(line.size() + 1, 38), ' ');
     line += command.summary;
-    if (!command.available) line += " (not available yet)";
     text += line + "\n";
   }
   text +=
@@ -358,14 +353,11 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
   }
   if (args.size() > 1 && IsHelpFlag(args[1])) {
     out << "Usage: " << command->synopsis << "\n\n" << command->help;
-    if (!command->available) out << "\nThis command is not available yet.\n";
     return kExitOk;
   }
   if (command->name == "dump") return RunDump(*command, args, out, err);
   if (command->name == "convert") return RunConvert(*command, args, out, err);
-  if (command->name == "render") return RunRender(*command, args, out, err);
-  err << "pulsor " << command->name << ": this command is not available yet\n";
-  return kExitFailed;
+  return RunRender(*command, args, out, err);
 }
 
 }  // namespace pulsor
