@@ -18,6 +18,7 @@
 #include "model/time_value.h"
 #include "view/draw.h"
 #include "view/geometry.h"
+#include "view/read_outs.h"
 #include "view/time_axis_entries.h"
 #include "view/view_texts.h"
 
@@ -26,8 +27,6 @@ namespace pulsor {
 namespace {
 
 QString Text(const char* text) { return QString::fromUtf8(text); }
-
-int LastRow(const CPlsDoc& doc) { return static_cast<int>(doc.signals.size()) - 1; }
 
 }  // namespace
 
@@ -57,8 +56,7 @@ void CPlsView::SetDocument(std::shared_ptr<CPlsDoc> doc) {
   doc_ = std::move(doc);
   doc_->AddObserver(this);
   // Nothing of the old chart's rows may stay selected or grabbed.
-  selection_ = SelectionArea{};
-  allRowsSelected_ = false;
+  selection_.Clear();
   drag_ = Drag::None;
   dragIndex_ = -1;
   SetViewSize(*doc_, viewport()->width(), viewport()->height());
@@ -67,13 +65,11 @@ void CPlsView::SetDocument(std::shared_ptr<CPlsDoc> doc) {
 
 void CPlsView::DocumentChanged() {
   // Undo can take rows away under the selection.
-  if (selection_.kind != SelectionKind::None) {
-    if (doc_->signals.empty()) {
-      selection_ = SelectionArea{};
-    } else {
-      selection_.row1 = std::clamp(selection_.row1, 0, LastRow(*doc_));
-      selection_.row2 = std::clamp(selection_.row2, 0, LastRow(*doc_));
-    }
+  const bool hadSelection = !selection_.Empty();
+  KeepSelectionInRows(selection_, *doc_);
+  if (hadSelection && selection_.Empty()) {
+    Q_EMIT readOutChanged(ReadOut());
+    Q_EMIT selectionChanged();
   }
   // The same pointer position may read another time now.
   if (tracking_.x && !tracking_.frozen) TrackAt(tracking_.client);
@@ -94,34 +90,20 @@ void CPlsView::AfterViewChange(bool undoable) {
 
 // ---- Selection --------------------------------------------------------------------
 
-bool CPlsView::HasRowSelection() const {
-  return selection_.kind == SelectionKind::WholeRows && !doc_->signals.empty();
-}
+bool CPlsView::HasRowSelection() const { return selection_.IsWholeRows() && !doc_->signals.empty(); }
+
+bool CPlsView::HasTimeSelection() const { return selection_.IsTimeRange() && selection_.Width() > 0; }
 
 void CPlsView::ClearSelection() {
-  if (selection_.kind == SelectionKind::None) return;
-  selection_ = SelectionArea{};
-  allRowsSelected_ = false;
-  viewport()->update();
+  if (selection_.Empty()) return;
+  selection_.Clear();
+  SelectionChanged();
 }
 
-void CPlsView::StartRowSelection(int row, bool allRows) {
-  selection_.kind = SelectionKind::WholeRows;
-  selection_.row1 = allRows ? 0 : row;
-  selection_.row2 = allRows ? LastRow(*doc_) : row;
-  allRowsSelected_ = allRows;
-  if (!allRows) drag_ = Drag::RowSelection;
+void CPlsView::SelectionChanged() {
   viewport()->update();
-}
-
-void CPlsView::FollowRowSelection(int y) {
-  if (allRowsSelected_ || doc_->signals.empty()) return;
-  int row = RowAt(*doc_, y);
-  if (row < 0) row = LastRow(*doc_);
-  row = std::clamp(row, 0, LastRow(*doc_));
-  if (row == selection_.row2) return;
-  selection_.row2 = row;
-  viewport()->update();
+  Q_EMIT readOutChanged(ReadOut());
+  Q_EMIT selectionChanged();
 }
 
 // ---- Commands -----------------------------------------------------------------------
@@ -140,6 +122,11 @@ void CPlsView::ZoomAboutTrackingCommand(bool in) {
 
 void CPlsView::FitChartCommand() {
   if (FitChart(*doc_)) AfterViewChange(true);
+}
+
+void CPlsView::FitSelectionCommand() {
+  if (!HasTimeSelection()) return;
+  if (FitSelection(*doc_, selection_.time1, selection_.time2)) AfterViewChange(true);
 }
 
 void CPlsView::SetOriginHereCommand() {
@@ -220,7 +207,7 @@ void CPlsView::GridWidthCommand() {
     if (dialog.exec() != QDialog::Accepted) return;
   }
   if (doc_->timeAxis.MainGridStep() != before) doc_->CommitChange();
-  Q_EMIT readOutChanged(MainGridReadOut());
+  Q_EMIT readOutChanged(ReadOut());
 }
 
 void CPlsView::GridExpertCommand() {
@@ -232,7 +219,7 @@ void CPlsView::GridExpertCommand() {
   if (dialog.grids() == doc_->timeAxis.grids) return;
   doc_->timeAxis.grids = dialog.grids();
   doc_->CommitChange();
-  Q_EMIT readOutChanged(MainGridReadOut());
+  Q_EMIT readOutChanged(ReadOut());
 }
 
 void CPlsView::AddHiddenRangeCommand() {
@@ -242,6 +229,15 @@ void CPlsView::AddHiddenRangeCommand() {
     if (dialog.exec() != QDialog::Accepted) return;
   }
   if (AddHiddenRange(doc_->timeAxis, dialog.from(), dialog.to())) AfterViewChange(true);
+}
+
+void CPlsView::HideSelectedRangeCommand() {
+  if (!HasTimeSelection()) return;
+  const bool changed = AddHiddenRange(doc_->timeAxis, selection_.time1, selection_.time2);
+  // The selected time is gone from the screen, so nothing of it stays
+  // selected, even when it was hidden already.
+  ClearSelection();
+  if (changed) AfterViewChange(true);
 }
 
 void CPlsView::HiddenRangeSettingsCommand() {
@@ -301,11 +297,11 @@ void CPlsView::TrackAt(QPoint client) {
   if (x >= WaveLeft(*doc_) && x < doc_->viewWidth) {
     tracking_.offset = SnapX(*doc_, x);
     tracking_.x = x;
-    Q_EMIT readOutChanged(QString::fromStdString(FormatTime(tracking_.offset)));
   } else {
     tracking_.x.reset();
-    Q_EMIT readOutChanged(MainGridReadOut());
   }
+  // The time itself is read in the ruler band.
+  Q_EMIT readOutChanged(ReadOut());
   viewport()->update();
 }
 
@@ -377,10 +373,16 @@ void CPlsView::paintEvent(QPaintEvent*) {
   QPainterSurface surface(painter);
   DrawOptions options;
   options.printing = false;
-  options.selection = selection_;
+  options.selection = selection_.Area();
   if (tracking_.x) {
     options.tracking = TrackingLine{static_cast<int>(*tracking_.x), tracking_.offset};
   }
+  // The Log column reads every row at the tracking pointer; the rows
+  // themselves are shared with the undo history and are not written.
+  const double logTime = CommandTrackingOffset() + doc_->timeAxis.originTime;
+  options.logText = [this, logTime](int row) {
+    return LogText(doc_->signals[static_cast<size_t>(row)], logTime);
+  };
   Draw(surface, *doc_, options);
 }
 
@@ -444,35 +446,28 @@ void CPlsView::mousePressEvent(QMouseEvent* event) {
   const int region = ChartRegion(*doc_, p.x(), p.y());
   drag_ = Drag::None;
   dragChanged_ = false;
-  if (region != kRegionColumns && region != kRegionCorner) {
-    // A press in the waveform area or the ruler band starts a selection of
-    // time, which replaces a selection of rows.
-    ClearSelection();
-    return;
-  }
-  // Column boundaries can be grabbed in the captions and in the rows below.
-  if (int column = ColumnBoundaryAt(*doc_, p.x()); column >= 0) {
-    drag_ = Drag::ColumnBoundary;
-    dragIndex_ = column;
-    return;
-  }
-  if (region == kRegionCorner) {
-    if (doc_->signals.empty()) {
-      ClearSelection();
-    } else {
-      StartRowSelection(0, true);
+  // Column boundaries can be grabbed in the captions and in the rows below,
+  // row boundaries in the rows; anywhere else the press selects.
+  if (region == kRegionColumns || region == kRegionCorner) {
+    if (int column = ColumnBoundaryAt(*doc_, p.x()); column >= 0) {
+      drag_ = Drag::ColumnBoundary;
+      dragIndex_ = column;
+      return;
     }
-    return;
   }
-  if (int row = RowBoundaryAt(*doc_, p.y()); row >= 0) {
-    drag_ = Drag::RowBoundary;
-    dragIndex_ = row;
-    return;
+  if (region == kRegionColumns) {
+    if (int row = RowBoundaryAt(*doc_, p.y()); row >= 0) {
+      drag_ = Drag::RowBoundary;
+      dragIndex_ = row;
+      return;
+    }
   }
-  if (int row = RowAt(*doc_, p.y()); row >= 0) {
-    StartRowSelection(row, false);
-  } else {
-    ClearSelection();
+  const bool had = !selection_.Empty();
+  if (StartSelection(selection_, *doc_, region, p.x(), p.y())) {
+    drag_ = Drag::Selecting;
+    SelectionChanged();
+  } else if (had) {
+    SelectionChanged();
   }
 }
 
@@ -499,7 +494,9 @@ void CPlsView::mouseMoveEvent(QMouseEvent* event) {
       }
       break;
     }
-    case Drag::RowSelection: FollowRowSelection(p.y()); break;
+    case Drag::Selecting:
+      if (FollowSelection(selection_, *doc_, p.x(), p.y())) SelectionChanged();
+      break;
     case Drag::None: break;
   }
 }
@@ -515,6 +512,11 @@ void CPlsView::mouseReleaseEvent(QMouseEvent* event) {
   const bool changed = dragChanged_;
   drag_ = Drag::None;
   dragChanged_ = false;
+  if (ended == Drag::Selecting) {
+    // A click without movement selects no time.
+    if (FinishSelection(selection_)) SelectionChanged();
+    return;
+  }
   if (!changed) return;
   // The drag previewed on the document; the release makes it one change.
   if (ended == Drag::ColumnBoundary) {
@@ -547,13 +549,10 @@ void CPlsView::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void CPlsView::leaveEvent(QEvent* event) {
   QAbstractScrollArea::leaveEvent(event);
-  Q_EMIT readOutChanged(MainGridReadOut());
+  Q_EMIT readOutChanged(ReadOut());
 }
 
-QString CPlsView::MainGridReadOut() const {
-  return Text(ui::MainGridReadOut).replace(QStringLiteral("%s"),
-                                           QString::fromStdString(FormatTime(doc_->timeAxis.MainGridStep())));
-}
+QString CPlsView::ReadOut() const { return QString::fromStdString(StatusReadOut(*doc_, selection_)); }
 
 // ---- Scroll bars ------------------------------------------------------------------------
 

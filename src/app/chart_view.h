@@ -1,7 +1,8 @@
 #pragma once
 // The chart window's view: shows one document, keeps the scroll bars, the
-// zoom keys and the wheel, the tracking line that follows the mouse, the
-// row selection, the column and row boundary drags, and the context menu of
+// zoom keys and the wheel, the tracking line that follows the mouse with the
+// Log column's values, the selection made by pressing and dragging, the
+// column and row boundary drags, and the context menu of
 // the waveform area and the ruler band. The commands of the time axis, the
 // grids, the hidden ranges and the row and column sizes run here, with their
 // dialogs.
@@ -15,6 +16,7 @@
 #include "document/document.h"
 #include "view/draw.h"
 #include "view/geometry.h"
+#include "view/selection.h"
 
 class QMenu;
 
@@ -41,6 +43,8 @@ class CPlsView : public QAbstractScrollArea, public DocumentObserver {
   void ZoomInCommand();
   void ZoomOutCommand();
   void FitChartCommand();
+  // Zooms onto the selected time range.
+  void FitSelectionCommand();
   void ResetOriginCommand();
   void JumpToOriginCommand();
   void JumpToTimeCommand();
@@ -51,6 +55,8 @@ class CPlsView : public QAbstractScrollArea, public DocumentObserver {
   void GridWidthCommand();
   void GridExpertCommand();
   void AddHiddenRangeCommand();
+  // Hides the selected time range and drops the selection.
+  void HideSelectedRangeCommand();
   void HiddenRangeSettingsCommand();
   void ClearHiddenRangesCommand();
   void HideRowsCommand();
@@ -60,7 +66,10 @@ class CPlsView : public QAbstractScrollArea, public DocumentObserver {
 
   // Whole rows are selected (what the row commands work on).
   bool HasRowSelection() const;
-  const SelectionArea& selection() const { return selection_; }
+  // A time range of some width is selected (what zooming onto the selection
+  // and hiding it work on).
+  bool HasTimeSelection() const;
+  const Selection& selection() const { return selection_; }
   void ClearSelection();
 
   // The tracking pointer: the x of its line (none while the pointer is
@@ -73,8 +82,12 @@ class CPlsView : public QAbstractScrollArea, public DocumentObserver {
   double RightEdgeTime() const;
 
  Q_SIGNALS:
-  // The status bar read-out: the tracking pointer's time, or the main grid.
+  // The status bar read-out: the selected time range's width, or the main
+  // grid.
   void readOutChanged(const QString& text);
+  // The selection was made, changed or dropped (commands that need one are
+  // enabled by it).
+  void selectionChanged();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -90,7 +103,7 @@ class CPlsView : public QAbstractScrollArea, public DocumentObserver {
 
  private:
   // What a press with the left button grabbed.
-  enum class Drag { None, ColumnBoundary, RowBoundary, RowSelection };
+  enum class Drag { None, ColumnBoundary, RowBoundary, Selecting };
 
   struct TrackingPointer {
     std::optional<double> x;  // the snapped x of the line drawn
@@ -120,7 +133,9 @@ class CPlsView : public QAbstractScrollArea, public DocumentObserver {
   // follow the view.
   void AfterViewChange(bool undoable);
   QPoint MousePosition() const;
-  QString MainGridReadOut() const;
+  QString ReadOut() const;
+  // After the selection changed: redraw, read-out, command states.
+  void SelectionChanged();
 
   // Tracking pointer.
   void TrackAt(QPoint client);
@@ -140,8 +155,6 @@ class CPlsView : public QAbstractScrollArea, public DocumentObserver {
 
   // Mouse over the columns.
   void UpdatePointerShape(QPoint client);
-  void StartRowSelection(int row, bool allRows);
-  void FollowRowSelection(int y);
   void ApplyRowHeights(const std::vector<RowHeightChange>& changes);
 
   std::shared_ptr<CPlsDoc> doc_;
@@ -149,8 +162,7 @@ class CPlsView : public QAbstractScrollArea, public DocumentObserver {
   bool updatingScrollBars_ = false;
   TrackingPointer tracking_;
   bool fromContextMenu_ = false;
-  SelectionArea selection_;
-  bool allRowsSelected_ = false;
+  Selection selection_;
   Drag drag_ = Drag::None;
   int dragIndex_ = -1;
   bool dragChanged_ = false;

@@ -113,6 +113,7 @@ void CMainFrame::CreateMenus() {
   zoomIn_->setShortcutContext(Qt::WidgetShortcut);
   zoomOut_->setShortcutContext(Qt::WidgetShortcut);
   viewCommand(view, ui::MenuFitChart, "actionFitChart", &CPlsView::FitChartCommand);
+  fitSelection_ = viewCommand(view, ui::MenuFitSelection, "actionFitSelection", &CPlsView::FitSelectionCommand);
   view->addSeparator();
   QMenu* jump = view->addMenu(Text(ui::MenuJump));
   jump->setObjectName("menuJump");
@@ -134,6 +135,8 @@ void CMainFrame::CreateMenus() {
 
   QMenu* hidden = view->addMenu(Text(ui::MenuHiddenRanges));
   hidden->setObjectName("menuHiddenRanges");
+  hideSelected_ =
+      viewCommand(hidden, ui::MenuHideSelectedRange, "actionHideSelectedRange", &CPlsView::HideSelectedRangeCommand);
   viewCommand(hidden, ui::MenuHideTypedRange, "actionAddHiddenRange", &CPlsView::AddHiddenRangeCommand);
   hiddenSettings_ = viewCommand(hidden, ui::MenuHiddenRangeSettings, "actionHiddenRangeSettings",
                                 &CPlsView::HiddenRangeSettingsCommand);
@@ -171,6 +174,8 @@ void CMainFrame::UpdateCommands() {
   zoomIn_->setEnabled(CanZoomIn(doc));
   zoomOut_->setEnabled(CanZoomOut(doc));
   resetOrigin_->setEnabled(doc.timeAxis.originTime != 0);
+  fitSelection_->setEnabled(view->HasTimeSelection());
+  hideSelected_->setEnabled(view->HasTimeSelection());
   // Typing a range in is how the first one gets there; the list and its
   // release need ranges to work on.
   hiddenSettings_->setEnabled(!doc.timeAxis.hiddenRanges.empty());
@@ -207,6 +212,9 @@ CChildFrame* CMainFrame::AddChild(std::shared_ptr<CPlsDoc> doc, const QString& p
   mdiArea_->addSubWindow(child);
   if (!path.isEmpty()) child->setPath(path);
   connect(child->view(), &CPlsView::readOutChanged, readOut_, &QLabel::setText);
+  // Ctrl+D works from the keyboard too, so its state cannot wait for a menu
+  // to open.
+  connect(child->view(), &CPlsView::selectionChanged, this, &CMainFrame::UpdateCommands);
   child->showMaximized();
   child->view()->setFocus();
   if (app_) doc->history().SetCapacity(UndoCapacity(app_->settings().config.undoDepth));

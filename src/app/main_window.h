@@ -67,6 +67,8 @@ class CMainFrame : public QMainWindow {
   QAction* gridSnap_ = nullptr;
   QAction* edgeSnap_ = nullptr;
   QAction* resetOrigin_ = nullptr;
+  QAction* fitSelection_ = nullptr;
+  QAction* hideSelected_ = nullptr;
   QAction* hiddenSettings_ = nullptr;
   QAction* clearHidden_ = nullptr;
   QAction* hideRows_ = nullptr;

@@ -76,6 +76,16 @@ inline constexpr char GridExpertColorLabel[] = "色(&U):";
 inline constexpr char GridExpertStyleLabel[] = "線のｽﾀｲﾙ(&L):";
 // The status bar's read-out without a selection; %s is the main grid's step.
 inline constexpr char MainGridReadOut[] = "ﾒｲﾝｸﾞﾘｯﾄﾞ幅:%s";
+// The read-out of a selected time range puts its width and the frequency of
+// that period either side of this.
+inline constexpr char SelectionReadOutSeparator[] = " / ";
+
+// The names of the logic values, indexed by value, as the Log column shows
+// them (a bus value shows its own text instead).
+inline constexpr const char* ValueNames[] = {
+    "L", "H", "Z", "X", "L/H", "立ち上がり範囲", "立ち下がり範囲", "緩やかな立ち上がり", "緩やかな立ち下がり",
+    "バス値", "-", "四値1", "四値2",
+};
 
 // Rows and columns.
 inline constexpr char MenuHideRows[] = "行を隠す";

@@ -666,5 +666,100 @@ TEST_F(ViewCommands, ColumnsTakeTheirWidestText) {
   EXPECT_EQ(doc.logColumnWidth, 32);  // no row has a Log text
 }
 
+// ---- Selection ------------------------------------------------------------------------------
+
+TEST_F(ViewCommands, ADraggedTimeRangeIsReadOutAndHidden) {
+  CPlsView* view = OpenChart();
+  CPlsDoc& doc = view->doc();
+  QWidget* area = view->viewport();
+  QLabel* readOut = frame_->findChild<QLabel*>("readOut");
+
+  // A click without movement selects nothing.
+  QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(kWaveLeft + 100, kHeader + 10));
+  EXPECT_TRUE(view->selection().Empty());
+  OpenViewMenu();
+  EXPECT_FALSE(Action("actionHideSelectedRange")->isEnabled());
+  EXPECT_FALSE(Action("actionFitSelection")->isEnabled());
+
+  // From 5.3 ns in row B to 12.8 ns in row C, snapped to the 1 ns grid.
+  QTest::mousePress(area, Qt::LeftButton, {}, QPoint(kWaveLeft + 53, kHeader + 30));
+  QTest::mouseMove(area, QPoint(kWaveLeft + 128, kHeader + 60));
+  QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(kWaveLeft + 128, kHeader + 60));
+  const Selection& selection = view->selection();
+  ASSERT_EQ(selection.kind, SelectionKind::TimeOverRows);
+  EXPECT_EQ(selection.row1, 1);
+  EXPECT_EQ(selection.row2, 2);
+  EXPECT_DOUBLE_EQ(selection.time1, 5 * kNs);
+  EXPECT_DOUBLE_EQ(selection.time2, 13 * kNs);
+  EXPECT_EQ(readOut->text(), QString::fromUtf8("8ns / 125MHz"));
+  EXPECT_FALSE(view->HasRowSelection());
+  EXPECT_FALSE(doc.CanUndo());  // selecting changes nothing in the chart
+
+  // Ctrl+D is enabled as soon as the range is selected, without a menu.
+  ASSERT_TRUE(Action("actionHideSelectedRange")->isEnabled());
+  EXPECT_TRUE(Action("actionFitSelection")->isEnabled());
+  QTest::keyClick(area, Qt::Key_D, Qt::ControlModifier);
+  EXPECT_EQ(doc.timeAxis.hiddenRanges, (std::vector<HiddenRange>{{5 * kNs, 13 * kNs}}));
+  EXPECT_TRUE(view->selection().Empty());
+  EXPECT_EQ(readOut->text(), QString::fromUtf8("ﾒｲﾝｸﾞﾘｯﾄﾞ幅:1ns"));
+  EXPECT_FALSE(Action("actionHideSelectedRange")->isEnabled());
+  ASSERT_TRUE(doc.CanUndo());
+  doc.Undo();
+  EXPECT_TRUE(doc.timeAxis.hiddenRanges.empty());
+}
+
+TEST_F(ViewCommands, TheRulerBandSelectsAllRowsForZoomingOntoIt) {
+  CPlsView* view = OpenChart();
+  CPlsDoc& doc = view->doc();
+  QWidget* area = view->viewport();
+  const double pixelTime = TimePerPixel(doc);
+
+  QTest::mousePress(area, Qt::LeftButton, {}, QPoint(kWaveLeft + 301, 20));
+  QTest::mouseMove(area, QPoint(kWaveLeft + 250, 200));
+  QTest::mouseMove(area, QPoint(kWaveLeft + 99, 300));
+  QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(kWaveLeft + 99, 300));
+  ASSERT_EQ(view->selection().kind, SelectionKind::TimeOverAllRows);
+  EXPECT_DOUBLE_EQ(view->selection().time1, 30 * kNs);
+  EXPECT_DOUBLE_EQ(view->selection().time2, 10 * kNs);
+
+  OpenViewMenu();
+  ASSERT_TRUE(Action("actionFitSelection")->isEnabled());
+  Action("actionFitSelection")->trigger();
+  EXPECT_LT(TimePerPixel(doc), pixelTime);
+  EXPECT_DOUBLE_EQ(doc.timeAxis.leftTime, QuantizedLeft(doc, 10 * kNs));
+  EXPECT_LE(OffsetToX(doc, 30 * kNs), doc.viewWidth);
+  EXPECT_GT(OffsetToX(doc, 30 * kNs), (kWaveLeft + doc.viewWidth) / 2);
+  EXPECT_TRUE(doc.CanUndo());
+
+  // The row numbers select rows again, which cannot be zoomed onto.
+  QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(10, kHeader + 10));
+  EXPECT_TRUE(view->HasRowSelection());
+  EXPECT_FALSE(Action("actionFitSelection")->isEnabled());
+}
+
+TEST_F(ViewCommands, TheLogColumnShowsEachRowsValueAtTheTrackingPointer) {
+  CPlsView* view = OpenChart();
+  CPlsDoc& doc = view->doc();
+  QWidget* area = view->viewport();
+  const QRect logCell(152 + 1, kHeader + 1, 32 - 2, 24 - 2);  // row A's Log cell
+  auto inked = [&] {
+    const QImage image = area->grab().toImage();
+    int dark = 0;
+    for (int y = logCell.top(); y <= logCell.bottom(); ++y) {
+      for (int x = logCell.left(); x <= logCell.right(); ++x) dark += qGray(image.pixel(x, y)) < 128;
+    }
+    return dark;
+  };
+
+  QTest::mouseMove(area, QPoint(kWaveLeft + 150, kHeader + 100));
+  EXPECT_GT(inked(), 0);
+  // Row A ends before the pointer: its cell is blank, and the rows keep
+  // their own Log texts untouched.
+  doc.signals.Mutable(0).edges.resize(2);
+  doc.CommitView();
+  EXPECT_EQ(inked(), 0);
+  for (const CSignal& row : doc.signals) EXPECT_EQ(row.logText, "");
+}
+
 }  // namespace
 }  // namespace pulsor
