@@ -28,6 +28,7 @@ namespace pulsor {
 namespace {
 
 using testing::FileBytes;
+using testing::RunTool;
 using testing::NamedRow;
 using testing::TempDir;
 
@@ -663,31 +664,10 @@ bool OnPath(const std::string& program) {
   return false;
 }
 
-// Runs a program with its arguments (no shell); its output goes to `output`.
-int RunProgram(const std::string& dir, const std::vector<std::string>& args, std::string& output) {
-  const std::string log = dir + "/run.log";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd >= 0) {
-      dup2(fd, 1);
-      dup2(fd, 2);
-    }
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
-  output = FileBytes(log);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // The exact call a user would make to look at the file.
 int RenderPng(const std::string& eps, const std::string& png, std::string& output) {
-  return RunProgram(std::filesystem::path(eps).parent_path().string(),
+  return RunTool(std::filesystem::path(eps).parent_path().string(),
              {"gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r72", "-sOutputFile=" + png, eps}, output);
 }
 
@@ -712,7 +692,7 @@ struct Picture {
 // pixel (x, y) is the chart's pixel (x, y).
 bool RenderPixels(const std::string& eps, long long w, long long h, Picture& picture, std::string& output) {
   const std::string ppm = eps + ".ppm";
-  const int rc = RunProgram(std::filesystem::path(eps).parent_path().string(),
+  const int rc = RunTool(std::filesystem::path(eps).parent_path().string(),
                      {"gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=ppmraw", "-r72", "-dFIXEDMEDIA",
                       "-dDEVICEWIDTHPOINTS=" + std::to_string(w), "-dDEVICEHEIGHTPOINTS=" + std::to_string(h),
                       "-sOutputFile=" + ppm, eps},
@@ -823,7 +803,7 @@ TEST(GhostscriptEscaping, NamesComeBackFromPostScriptAsWritten) {
   // Before the drawing runs, `show` is made to print its string on a line of
   // its own, so what PostScript read can be compared with the names.
   WriteFileAtomically(dir / "shown.ps", "/show { (\\nSHOWN:) print print (\\n) print } def\n");
-  ASSERT_EQ(RunProgram(dir.path(), {"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=nullpage", dir / "shown.ps", eps},
+  ASSERT_EQ(RunTool(dir.path(), {"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=nullpage", dir / "shown.ps", eps},
                 output),
             0)
       << output;

@@ -2,11 +2,15 @@
 // Small helpers the export tests share: a temporary folder and rows built
 // from waveform text.
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "../model/wave_text.h"
 #include "document/atomic_file.h"
@@ -49,6 +53,30 @@ inline std::string FileBytes(const std::string& path) {
   std::string bytes;
   ReadWholeFile(path, bytes);
   return bytes;
+}
+
+// Runs a tool in `dir` with its arguments (no shell); gives its exit status
+// and leaves what it printed in `output`.
+inline int RunTool(const std::string& dir, const std::vector<std::string>& args, std::string& output) {
+  const std::string log = dir + "/tool.log";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0) {
+      dup2(fd, 1);
+      dup2(fd, 2);
+    }
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+  output = FileBytes(log);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace pulsor::testing

@@ -25,6 +25,7 @@ namespace pulsor {
 namespace {
 
 using testing::FileBytes;
+using testing::RunTool;
 using testing::NamedRow;
 using testing::TempDir;
 
@@ -396,29 +397,6 @@ bool OnPath(const std::string& tool) {
   return false;
 }
 
-// Runs a tool in `dir` with its arguments (no shell); gives its exit status
-// and leaves what it printed in `output`.
-int RunTool(const std::string& dir, const std::vector<std::string>& args, std::string& output) {
-  const std::string log = dir + "/tool.log";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(126);
-    const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd >= 0) {
-      dup2(fd, 1);
-      dup2(fd, 2);
-    }
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
-  output = FileBytes(log);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
