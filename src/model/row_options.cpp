@@ -31,6 +31,18 @@ struct ClockPage {
   double phase = 0.0;
 };
 
+// A read clock page into a new row's parameters or an existing row: both
+// hold the clock fields under the same names.
+template <class Target>
+void StoreClockPage(Target& target, const ClockPage& page, const RowPageFields& fields) {
+  target.period = page.period;
+  target.periodText = page.periodText;
+  target.duty = page.duty;
+  target.phase = page.phase;
+  target.lengthMode = fields.lengthMode;
+  target.basePosition = fields.basePosition;
+}
+
 std::string ReadClockPage(const RowPageFields& fields, ClockPage& page) {
   if (!ReadPeriod(fields.frequencyText, page.period, page.periodText)) return std::string(msg::FrequencyEntry);
   page.duty = ParseDutyPercent(fields.dutyText);
@@ -122,12 +134,7 @@ AddRowResult AddRowOptions::Validate(const RowStyle& style, double rightEdgeTime
       ClockPage page;
       result.message = ReadClockPage(*this, page);
       if (!result.ok()) return result;
-      params.period = page.period;
-      params.periodText = page.periodText;
-      params.duty = page.duty;
-      params.phase = page.phase;
-      params.lengthMode = lengthMode;
-      params.basePosition = basePosition;
+      StoreClockPage(params, page, *this);
       break;
     }
     case KIND_SINE: {
@@ -212,12 +219,7 @@ ChangeRowResult ChangeRowOptions::Apply(CSignal& row) const {
       ClockPage page;
       result.message = ReadClockPage(*this, page);
       if (!result.ok()) return result;
-      row.period = page.period;
-      row.periodText = page.periodText;
-      row.duty = page.duty;
-      row.phase = page.phase;
-      row.lengthMode = lengthMode;
-      row.basePosition = basePosition;
+      StoreClockPage(row, page, *this);
       result.followUp = ChangeRowResult::FollowUp::GenerateClock;
       break;
     }
