@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "document/encoding.h"
+#include "import/edge_room.h"
 #include "import/import_messages.h"
 #include "model/time_value.h"
 #include "view/geometry.h"
@@ -529,7 +530,9 @@ bool VcdReader::VectorChange(std::string_view value, std::string_view code) {
 
 SEdge& VcdReader::Append(int row, int32_t value) {
   // Built in place: a change point is the one thing a dump has millions of.
-  SEdge& edge = rows_[static_cast<size_t>(row)].edges.emplace_back();
+  std::vector<SEdge>& edges = rows_[static_cast<size_t>(row)].edges;
+  MakeRoom(edges);
+  SEdge& edge = edges.emplace_back();
   edge.time = now_;
   edge.value = value;
   edge.SetStyle(kImportEdgeStyle);
@@ -549,7 +552,7 @@ void VcdReader::AfterBlock(int64_t bytesRead, int64_t fileSize) {
     // Quiet rows are left alone: a dump may declare a million of them.
     if (row.edges.size() < 64) continue;
     const auto projected = static_cast<size_t>(static_cast<double>(row.edges.size()) * scale * 1.1);
-    if (projected > row.edges.capacity()) row.edges.reserve(projected);
+    ReserveEdges(row.edges, projected);
   }
 }
 
@@ -563,8 +566,7 @@ bool VcdReader::Finish(CPlsDoc& doc, int64_t bytesRead) {
 
   doc.signals.reserve(doc.signals.size() + rows_.size());
   for (CSignal& row : rows_) {
-    // Room a row did not fill goes back, unless it is little.
-    if (row.edges.capacity() > row.edges.size() + row.edges.size() / 4) row.edges.shrink_to_fit();
+    FitEdges(row.edges);
     doc.signals.push_back(std::move(row));
   }
   rows_.clear();
@@ -589,7 +591,7 @@ bool VcdReader::CopyAliases(int64_t bytesRead) {
   // The file as a whole is at fault, not one line of it.
   if (total > bytesRead + kSpareChangePoints) return FailAt(msg::VcdTooManyChangePoints, 0);
   for (const auto& [alias, original] : aliases_) {
-    rows_[static_cast<size_t>(alias)].edges = rows_[static_cast<size_t>(original)].edges;
+    CopyEdges(rows_[static_cast<size_t>(alias)].edges, rows_[static_cast<size_t>(original)].edges);
   }
   return true;
 }
@@ -608,6 +610,7 @@ void VcdReader::ExtendRows(double endTime) {
     if (row.edges.back().time < endTime) {
       SEdge last = row.edges.back();
       last.time = endTime;
+      MakeRoom(row.edges);
       row.edges.push_back(std::move(last));
     }
   }
@@ -616,7 +619,10 @@ void VcdReader::ExtendRows(double endTime) {
 // Before a row's first recorded change its value is unknown.
 void VcdReader::StartRowsAtZero() {
   for (CSignal& row : rows_) {
-    if (row.edges.front().time > 0.0) row.edges.insert(row.edges.begin(), ImportEdge(LV_X, 0.0));
+    if (row.edges.front().time > 0.0) {
+      MakeRoom(row.edges);
+      row.edges.insert(row.edges.begin(), ImportEdge(LV_X, 0.0));
+    }
   }
 }
 
