@@ -9,9 +9,11 @@
 namespace pulsor {
 namespace {
 
-// Below this a block is left to the heap as it is: huge pages only pay off
-// for blocks that span several of them.
+// Below this a block is left to the heap as it is.
+constexpr size_t kOwnRoomFrom = size_t{256} << 10;
+// Huge pages only pay off for blocks that can hold one.
 constexpr size_t kHugeFrom = size_t{2} << 20;
+constexpr uintptr_t kPage = 4096;
 constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
 
 // Advises the whole huge pages inside [data, data + bytes). Only memory not
@@ -29,13 +31,14 @@ void AdviseHugePages([[maybe_unused]] void* data, [[maybe_unused]] size_t bytes)
 std::vector<SEdge> EmptyRoom(size_t capacity) {
   std::vector<SEdge> room;
   room.reserve(capacity);
+  if (capacity * sizeof(SEdge) < kOwnRoomFrom) return room;
   if (capacity * sizeof(SEdge) >= kHugeFrom) AdviseHugePages(room.data(), capacity * sizeof(SEdge));
-#if defined(MADV_POPULATE_WRITE)
-  if (capacity * sizeof(SEdge) >= (size_t{256} << 10)) {
-    const auto begin = (reinterpret_cast<uintptr_t>(room.data()) + 4095) & ~uintptr_t{4095};
-    const auto end = (reinterpret_cast<uintptr_t>(room.data() + capacity)) & ~uintptr_t{4095};
-    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
-  }
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+  // The pages are mapped in one call rather than one fault at a time, which
+  // costs half as much where faults are dear. The room is about to be filled.
+  const auto begin = (reinterpret_cast<uintptr_t>(room.data()) + kPage - 1) & ~(kPage - 1);
+  const auto end = reinterpret_cast<uintptr_t>(room.data() + capacity) & ~(kPage - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
 #endif
   return room;
 }
@@ -44,7 +47,7 @@ std::vector<SEdge> EmptyRoom(size_t capacity) {
 
 void ReserveEdges(std::vector<SEdge>& edges, size_t capacity) {
   if (capacity <= edges.capacity()) return;
-  if (capacity * sizeof(SEdge) < (size_t{256} << 10)) {
+  if (capacity * sizeof(SEdge) < kOwnRoomFrom) {
     edges.reserve(capacity);
     return;
   }
@@ -55,6 +58,10 @@ void ReserveEdges(std::vector<SEdge>& edges, size_t capacity) {
 
 void FitEdges(std::vector<SEdge>& edges) {
   if (edges.capacity() <= edges.size() + edges.size() / 4) return;
+  if (edges.size() * sizeof(SEdge) < kOwnRoomFrom) {
+    edges.shrink_to_fit();
+    return;
+  }
   std::vector<SEdge> room = EmptyRoom(edges.size());
   room.insert(room.end(), std::make_move_iterator(edges.begin()), std::make_move_iterator(edges.end()));
   edges.swap(room);
