@@ -55,6 +55,10 @@ class RowList {
     return *row;
   }
 
+  // Puts a new row in place of the one at `index` (an edited copy goes back
+  // without being cloned a second time).
+  void replace(size_t index, CSignal row) { rows_[index] = std::make_shared<CSignal>(std::move(row)); }
+
   void push_back(CSignal row) { rows_.push_back(std::make_shared<CSignal>(std::move(row))); }
   void insert(size_t index, CSignal row) {
     rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(index), std::make_shared<CSignal>(std::move(row)));
