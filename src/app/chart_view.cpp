@@ -2,22 +2,24 @@
 
 #include <QCursor>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
 #include <functional>
 
+#include "app/app_texts.h"
 #include "app/grid_dialogs.h"
 #include "app/hidden_range_dialogs.h"
 #include "app/jump_dialogs.h"
+#include "app/pointer_shapes.h"
 #include "app/qpainter_surface.h"
-#include "app/text_measure.h"
 #include "model/time_value.h"
 #include "view/draw.h"
 #include "view/geometry.h"
+#include "view/marks.h"
 #include "view/read_outs.h"
 #include "view/time_axis_entries.h"
 #include "view/view_texts.h"
@@ -28,9 +30,54 @@ namespace {
 
 QString Text(const char* text) { return QString::fromUtf8(text); }
 
+constexpr int kTrackingInterval = 200;   // ms, timer 5
+constexpr int kRepaintDelay = 1000;      // ms, timer 3
+constexpr int kPendingJobDelay = 100;    // ms, timer 12
+
+unsigned ModifiersOf(Qt::KeyboardModifiers modifiers) {
+  unsigned flags = 0;
+  if (modifiers & Qt::ShiftModifier) flags |= kModShift;
+  if (modifiers & Qt::ControlModifier) flags |= kModCtrl;
+  if (modifiers & Qt::AltModifier) flags |= kModAlt;
+  return flags;
+}
+
+InputKey KeyOf(int key) {
+  switch (key) {
+    case Qt::Key_Left: return InputKey::Left;
+    case Qt::Key_Right: return InputKey::Right;
+    case Qt::Key_Up: return InputKey::Up;
+    case Qt::Key_Down: return InputKey::Down;
+    case Qt::Key_X: return InputKey::X;
+    case Qt::Key_Z: return InputKey::Z;
+    case Qt::Key_F11: return InputKey::F11;
+    default: return InputKey::Other;
+  }
+}
+
 }  // namespace
 
-CPlsView::CPlsView(std::shared_ptr<CPlsDoc> doc, QWidget* parent) : QAbstractScrollArea(parent), doc_(std::move(doc)) {
+// ---- Context menus ---------------------------------------------------------------------
+
+ChartContextMenu::ChartContextMenu(QWidget* parent) : menu_(parent) { menu_.setObjectName("chartContextMenu"); }
+
+QAction* ChartContextMenu::Add(QMenu* into, const char* text, const char* name, std::function<void()> command) {
+  QAction* action = into->addAction(Text(text));
+  action->setObjectName(name);
+  QObject::connect(action, &QAction::triggered, into, [this, command = std::move(command)] { chosen_ = command; });
+  return action;
+}
+
+QMenu* ChartContextMenu::AddMenu(QMenu* into, const char* text, const char* name) {
+  QMenu* submenu = into->addMenu(Text(text));
+  submenu->setObjectName(name);
+  return submenu;
+}
+
+// ---- The view ----------------------------------------------------------------------------
+
+CPlsView::CPlsView(std::shared_ptr<CPlsDoc> doc, QWidget* parent)
+    : QAbstractScrollArea(parent), doc_(std::move(doc)), input_(*doc_, *this) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   viewport()->setMouseTracking(true);
@@ -40,6 +87,7 @@ CPlsView::CPlsView(std::shared_ptr<CPlsDoc> doc, QWidget* parent) : QAbstractScr
   viewport()->setContextMenuPolicy(Qt::PreventContextMenu);
   setFocusPolicy(Qt::StrongFocus);
   doc_->AddObserver(this);
+  clock_.start();
 
   connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this, &CPlsView::OnHorizontalAction);
   connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, &CPlsView::OnVerticalAction);
@@ -47,6 +95,15 @@ CPlsView::CPlsView(std::shared_ptr<CPlsDoc> doc, QWidget* parent) : QAbstractScr
   scrollRefresh_.setInterval(500);
   connect(&scrollRefresh_, &QTimer::timeout, this, &CPlsView::RefreshScrollBars);
   scrollRefresh_.start();
+
+  trackingTimer_.setInterval(kTrackingInterval);
+  connect(&trackingTimer_, &QTimer::timeout, this, &CPlsView::OnTrackingTimer);
+  repaintTimer_.setSingleShot(true);
+  repaintTimer_.setInterval(kRepaintDelay);
+  connect(&repaintTimer_, &QTimer::timeout, viewport(), qOverload<>(&QWidget::update));
+  pendingTimer_.setSingleShot(true);
+  pendingTimer_.setInterval(kPendingJobDelay);
+  connect(&pendingTimer_, &QTimer::timeout, this, &CPlsView::RunPendingJob);
 }
 
 CPlsView::~CPlsView() { doc_->RemoveObserver(this); }
@@ -56,25 +113,36 @@ void CPlsView::SetDocument(std::shared_ptr<CPlsDoc> doc) {
   doc_ = std::move(doc);
   doc_->AddObserver(this);
   // Nothing of the old chart's rows may stay selected or grabbed.
-  selection_.Clear();
-  drag_ = Drag::None;
-  dragIndex_ = -1;
+  input_.SetDocument(*doc_);
   SetViewSize(*doc_, viewport()->width(), viewport()->height());
   DocumentChanged();
+  SelectionChanged();
 }
 
 void CPlsView::DocumentChanged() {
   // Undo can take rows away under the selection.
-  const bool hadSelection = !selection_.Empty();
-  KeepSelectionInRows(selection_, *doc_);
-  if (hadSelection && selection_.Empty()) {
-    Q_EMIT readOutChanged(ReadOut());
+  const bool hadSelection = !input_.selection().Empty();
+  KeepSelectionInRows(input_.selection(), *doc_);
+  if (hadSelection && input_.selection().Empty()) {
+    StatusMessage(kStatusSelection, 0);
     Q_EMIT selectionChanged();
   }
   // The same pointer position may read another time now.
-  if (tracking_.x && !tracking_.frozen) TrackAt(tracking_.client);
+  if (input_.tracking().x) input_.Retrack();
   RefreshScrollBars();
   viewport()->update();
+}
+
+void CPlsView::UseSettings(AppSettings* settings) {
+  settings_ = settings;
+  if (!settings_) return;
+  InputModes& modes = input_.modes();
+  const IniSettings& ini = settings_->ini;
+  modes.moveMode = ini.moveMode != 0;
+  modes.followMode = ini.edgeMoveInfinite != 0;
+  modes.eraseMode = std::clamp(ini.eraseWaveMode, 0, 4);
+  modes.pasteMode = std::clamp(ini.pasteMode, 0, 1);
+  StatusMessage(kStatusMoveMode, modes.moveMode ? 1 : 0);
 }
 
 double CPlsView::RightEdgeTime() const { return XToTime(*doc_, doc_->viewWidth); }
@@ -88,22 +156,102 @@ void CPlsView::AfterViewChange(bool undoable) {
   }
 }
 
-// ---- Selection --------------------------------------------------------------------
+// ---- What the input controller asks of the window ---------------------------------------
 
-bool CPlsView::HasRowSelection() const { return selection_.IsWholeRows() && !doc_->signals.empty(); }
+void CPlsView::MovePointer(int x, int y) { QCursor::setPos(viewport()->mapToGlobal(QPoint(x, y))); }
 
-bool CPlsView::HasTimeSelection() const { return selection_.IsTimeRange() && selection_.Width() > 0; }
-
-void CPlsView::ClearSelection() {
-  if (selection_.Empty()) return;
-  selection_.Clear();
-  SelectionChanged();
+void CPlsView::SetPointerShape(int shape) {
+  if (shape == pointerShape_) return;
+  pointerShape_ = shape;
+  if (shape == kPointerIdle) {
+    viewport()->unsetCursor();
+  } else {
+    viewport()->setCursor(PointerCursor(shape));
+  }
 }
+
+void CPlsView::Redraw() { viewport()->update(); }
 
 void CPlsView::SelectionChanged() {
   viewport()->update();
-  Q_EMIT readOutChanged(ReadOut());
   Q_EMIT selectionChanged();
+}
+
+void CPlsView::ViewScrolled() {
+  RefreshScrollBars();
+  viewport()->update();
+}
+
+void CPlsView::CommitChange() { doc_->CommitChange(); }
+
+void CPlsView::CommitView() { doc_->CommitView(); }
+
+void CPlsView::OpenRowSettings(int row) {
+  FreezeTracking freeze(*this);
+  Q_EMIT rowSettingsRequested(row);
+}
+
+void CPlsView::OpenAddRow(int index) {
+  FreezeTracking freeze(*this);
+  Q_EMIT addRowRequested(index);
+}
+
+void CPlsView::OpenContextMenu(int region, int x, int y) { ShowContextMenu(region, QPoint(x, y)); }
+
+void CPlsView::StatusMessage(int code, double value) {
+  if (code == kStatusSelection || code == kStatusRefresh) {
+    Q_EMIT readOutChanged(ReadOut());
+    Q_EMIT editModeChanged(
+        QString::fromStdString(EditModeReadOut(input_.modes().eraseMode, input_.modes().pasteMode)));
+  }
+  Q_EMIT frameMessage(code, value);
+}
+
+std::optional<std::string> CPlsView::FrozenPrompt::AskBusValue(const CSignal& row, std::string_view current) {
+  FreezeTracking freeze(view_);
+  return view_.busPrompt_->AskBusValue(row, current);
+}
+
+BusValuePrompt* CPlsView::BusPrompt() { return busPrompt_ ? &frozenPrompt_ : nullptr; }
+
+std::array<bool, LOGIC_VALUE_COUNT> CPlsView::DoubleClickValues() {
+  if (!settings_) return ChartInputHost::DoubleClickValues();
+  std::array<bool, LOGIC_VALUE_COUNT> values{};
+  for (size_t i = 0; i < values.size() && i < settings_->ini.doubleClickValues.size(); ++i) {
+    values[i] = settings_->ini.doubleClickValues[i] != 0;
+  }
+  return values;
+}
+
+// ---- Selection and modes ------------------------------------------------------------------
+
+bool CPlsView::HasRowSelection() const { return selection().IsWholeRows() && !doc_->signals.empty(); }
+
+bool CPlsView::HasTimeSelection() const { return selection().IsTimeRange() && selection().Width() > 0; }
+
+void CPlsView::ClearSelection() { input_.ClearSelection(); }
+
+void CPlsView::ToggleMoveModeCommand() {
+  input_.ToggleMoveMode();
+  if (settings_) settings_->ini.moveMode = moveMode() ? 1 : 0;
+}
+
+void CPlsView::ToggleFollowModeCommand() {
+  input_.ToggleFollowMode();
+  SetPointerShape(input_.PointerShapeAt(input_.tracking().clientX, input_.tracking().clientY));
+}
+
+void CPlsView::ApplyQuadValueRule(QMenu* logicMenu, bool quadValues) {
+  if (!logicMenu) return;
+  const QString quad1 = Text(ui::ValueQuad1);
+  const QString quad2 = Text(ui::ValueQuad2);
+  for (QAction* action : logicMenu->actions()) {
+    const bool valueItem = action->data().isValid() && !LogicMenuOffersValue(action->data().toInt(), quadValues);
+    const bool named = action->text() == quad1 || action->text() == quad2;
+    if (valueItem || (!quadValues && named)) {
+      logicMenu->removeAction(action);
+    }
+  }
 }
 
 // ---- Commands -----------------------------------------------------------------------
@@ -126,7 +274,7 @@ void CPlsView::FitChartCommand() {
 
 void CPlsView::FitSelectionCommand() {
   if (!HasTimeSelection()) return;
-  if (FitSelection(*doc_, selection_.time1, selection_.time2)) AfterViewChange(true);
+  if (FitSelection(*doc_, selection().time1, selection().time2)) AfterViewChange(true);
 }
 
 void CPlsView::SetOriginHereCommand() {
@@ -233,7 +381,7 @@ void CPlsView::AddHiddenRangeCommand() {
 
 void CPlsView::HideSelectedRangeCommand() {
   if (!HasTimeSelection()) return;
-  const bool changed = AddHiddenRange(doc_->timeAxis, selection_.time1, selection_.time2);
+  const bool changed = AddHiddenRange(doc_->timeAxis, selection().time1, selection().time2);
   // The selected time is gone from the screen, so nothing of it stays
   // selected, even when it was hidden already.
   ClearSelection();
@@ -262,25 +410,20 @@ void CPlsView::ApplyRowHeights(const std::vector<RowHeightChange>& changes) {
 }
 
 void CPlsView::HideRowsCommand() {
-  if (HasRowSelection()) ApplyRowHeights(HideRows(*doc_, selection_.row1, selection_.row2));
+  if (HasRowSelection()) ApplyRowHeights(HideRows(*doc_, selection().row1, selection().row2));
 }
 
-void CPlsView::ShowAllHiddenRowsCommand() {
-  QtTextMeasure measure;
-  ApplyRowHeights(ShowAllHiddenRows(*doc_, measure));
-}
+void CPlsView::ShowAllHiddenRowsCommand() { ApplyRowHeights(ShowAllHiddenRows(*doc_, measure_)); }
 
 void CPlsView::AutoRowHeightCommand() {
   if (!HasRowSelection()) return;
-  QtTextMeasure measure;
-  ApplyRowHeights(SetAutoRowHeights(*doc_, selection_.row1, selection_.row2, measure));
+  ApplyRowHeights(SetAutoRowHeights(*doc_, selection().row1, selection().row2, measure_));
 }
 
 void CPlsView::AutoColumnWidthCommand() {
-  QtTextMeasure measure;
   const std::array<int, kColumnCount> old = {doc_->numberColumnWidth, doc_->nameColumnWidth, doc_->ioColumnWidth,
                                              doc_->logColumnWidth};
-  SetAutoColumnWidths(*doc_, measure);
+  SetAutoColumnWidths(*doc_, measure_);
   const std::array<int, kColumnCount> now = {doc_->numberColumnWidth, doc_->nameColumnWidth, doc_->ioColumnWidth,
                                              doc_->logColumnWidth};
   // Column widths are saved with the chart, so a change is one to undo and
@@ -290,92 +433,166 @@ void CPlsView::AutoColumnWidthCommand() {
 
 // ---- Tracking pointer ---------------------------------------------------------------
 
-void CPlsView::TrackAt(QPoint client) {
-  tracking_.client = client;
-  if (tracking_.frozen) return;
-  double x = client.x();
-  if (x >= WaveLeft(*doc_) && x < doc_->viewWidth) {
-    tracking_.offset = SnapX(*doc_, x);
-    tracking_.x = x;
-  } else {
-    tracking_.x.reset();
-  }
-  // The time itself is read in the ruler band.
-  Q_EMIT readOutChanged(ReadOut());
-  viewport()->update();
-}
-
-double CPlsView::CommandTrackingX() const { return tracking_.x.value_or(WaveLeft(*doc_)); }
+double CPlsView::CommandTrackingX() const { return trackingX().value_or(WaveLeft(*doc_)); }
 
 double CPlsView::CommandTrackingOffset() const {
-  return tracking_.x ? tracking_.offset : XToOffset(*doc_, WaveLeft(*doc_));
+  return trackingX() ? trackingOffset() : XToOffset(*doc_, WaveLeft(*doc_));
 }
 
 void CPlsView::RestorePointer() {
-  if (fromContextMenu_) QCursor::setPos(tracking_.menuScreen);
+  if (fromContextMenu_) QCursor::setPos(menuScreen_);
 }
 
-// ---- Context menu ---------------------------------------------------------------------
+// ---- Context menus ---------------------------------------------------------------------
 
-void CPlsView::OpenContextMenu(QPoint client, QPoint screen) {
-  const int region = ChartRegion(*doc_, client.x(), client.y());
-  if (region != kRegionWaveform && region != kRegionRuler) return;
-
-  // The commands act "here": the tracking pointer takes the click, an x
-  // left of the waveform area reading as its left edge.
-  double x = std::clamp<double>(client.x(), WaveLeft(*doc_), doc_->viewWidth);
-  tracking_.offset = SnapX(*doc_, x);
-  tracking_.x = x;
-  tracking_.client = client;
-  tracking_.menuScreen = screen;
-  viewport()->update();
-
-  QMenu menu(this);
-  menu.setObjectName("chartContextMenu");
-  std::function<void()> chosen;
-  auto add = [&chosen](QMenu* into, const char* text, const char* name, std::function<void()> run) {
-    QAction* action = into->addAction(Text(text));
-    action->setObjectName(name);
-    QObject::connect(action, &QAction::triggered, into, [&chosen, run] { chosen = run; });
-    return action;
-  };
-  add(&menu, ui::ContextZoomIn, "contextZoomIn", [this] { ZoomAboutTrackingCommand(true); })
-      ->setEnabled(CanZoomIn(*doc_));
-  add(&menu, ui::ContextZoomOut, "contextZoomOut", [this] { ZoomAboutTrackingCommand(false); })
-      ->setEnabled(CanZoomOut(*doc_));
-  menu.addSeparator();
-  add(&menu, ui::ContextSetOriginHere, "contextSetOriginHere", [this] { SetOriginHereCommand(); });
-  add(&menu, ui::ContextResetOrigin, "contextResetOrigin", [this] { ResetOriginCommand(); })
-      ->setEnabled(doc_->timeAxis.originTime != 0);
-  menu.addSeparator();
-  QMenu* jump = menu.addMenu(Text(ui::MenuJump));
-  jump->setObjectName("contextJumpMenu");
-  add(jump, ui::MenuJumpToOrigin, "contextJumpToOrigin", [this] { JumpToOriginCommand(); });
-  add(jump, ui::MenuJumpToTime, "contextJumpToTime", [this] { JumpToTimeCommand(); });
-  add(jump, ui::MenuJumpRelative, "contextJumpRelative", [this] { JumpRelativeCommand(); });
-
+void CPlsView::ShowContextMenu(int region, QPoint client) {
+  menuScreen_ = viewport()->mapToGlobal(client);
+  ChartContextMenu menu(this);
+  switch (region) {
+    case kRegionWaveform: FillWaveformMenu(menu); break;
+    case kRegionColumns: FillColumnMenu(menu); break;
+    case kRegionCorner: FillCornerMenu(menu); break;
+    case kRegionRuler: FillRulerMenu(menu); break;
+    default: return;
+  }
+  if (menu.menu().isEmpty()) return;
   {
     FreezeTracking freeze(*this);
-    menu.exec(screen);
+    menu.menu().exec(menuScreen_);
   }
   // The command runs once the menu is gone, so its dialogs do not open
   // above a menu.
+  std::function<void()> chosen = menu.TakeChosen();
   if (!chosen) return;
   fromContextMenu_ = true;
   chosen();
   fromContextMenu_ = false;
 }
 
-// ---- Painting and size ----------------------------------------------------------------
+void CPlsView::FillWaveformMenu(ChartContextMenu& menu) {
+  AddZoomItems(menu);
+  menu.menu().addSeparator();
+  AddOriginItems(menu);
+  AddJumpMenu(menu);
+  menu.menu().addSeparator();
+  AddGridMenu(menu);
+  AddHiddenRangeMenu(menu);
+  menu.menu().addSeparator();
+  AddModeItems(menu);
+}
+
+void CPlsView::FillColumnMenu(ChartContextMenu& menu) {
+  AddRowItems(menu);
+  menu.menu().addSeparator();
+  AddModeItems(menu);
+}
+
+void CPlsView::FillCornerMenu(ChartContextMenu& menu) {
+  menu.Add(&menu.menu(), ui::MenuShowAllHiddenRows, "contextShowAllHiddenRows", [this] { ShowAllHiddenRowsCommand(); })
+      ->setEnabled(std::any_of(doc_->signals.begin(), doc_->signals.end(),
+                               [](const CSignal& row) { return row.rowHeight == 0; }));
+  menu.Add(&menu.menu(), ui::MenuAutoColumnWidth, "contextAutoColumnWidth", [this] { AutoColumnWidthCommand(); });
+}
+
+void CPlsView::FillRulerMenu(ChartContextMenu& menu) {
+  AddZoomItems(menu);
+  menu.menu().addSeparator();
+  AddOriginItems(menu);
+  AddJumpMenu(menu);
+  menu.menu().addSeparator();
+  AddGridMenu(menu);
+  AddHiddenRangeMenu(menu);
+}
+
+void CPlsView::AddZoomItems(ChartContextMenu& menu) {
+  menu.Add(&menu.menu(), ui::ContextZoomIn, "contextZoomIn", [this] { ZoomAboutTrackingCommand(true); })
+      ->setEnabled(CanZoomIn(*doc_));
+  menu.Add(&menu.menu(), ui::ContextZoomOut, "contextZoomOut", [this] { ZoomAboutTrackingCommand(false); })
+      ->setEnabled(CanZoomOut(*doc_));
+}
+
+void CPlsView::AddOriginItems(ChartContextMenu& menu) {
+  menu.Add(&menu.menu(), ui::ContextSetOriginHere, "contextSetOriginHere", [this] { SetOriginHereCommand(); });
+  menu.Add(&menu.menu(), ui::ContextResetOrigin, "contextResetOrigin", [this] { ResetOriginCommand(); })
+      ->setEnabled(doc_->timeAxis.originTime != 0);
+}
+
+void CPlsView::AddJumpMenu(ChartContextMenu& menu) {
+  QMenu* jump = menu.AddMenu(&menu.menu(), ui::MenuJump, "contextJumpMenu");
+  menu.Add(jump, ui::MenuJumpToOrigin, "contextJumpToOrigin", [this] { JumpToOriginCommand(); });
+  menu.Add(jump, ui::MenuJumpToTime, "contextJumpToTime", [this] { JumpToTimeCommand(); });
+  menu.Add(jump, ui::MenuJumpRelative, "contextJumpRelative", [this] { JumpRelativeCommand(); });
+  const std::vector<std::string> marks = MarkJumpItems(*doc_);
+  if (marks.empty()) return;
+  jump->addSeparator();
+  for (int i = 0; i < static_cast<int>(marks.size()); ++i) {
+    const QByteArray name = "contextJumpToMark" + QByteArray::number(i + 1);
+    menu.Add(jump, marks[static_cast<size_t>(i)].c_str(), name.constData(), [this, i] {
+      if (JumpToMark(*doc_, i, CommandTrackingX())) RestorePointer();
+    });
+  }
+}
+
+void CPlsView::AddGridMenu(ChartContextMenu& menu) {
+  QMenu* grid = menu.AddMenu(&menu.menu(), ui::MenuGrid, "contextGridMenu");
+  const bool hasGrid = !doc_->timeAxis.grids.empty();
+  QAction* show = menu.Add(grid, ui::MenuGridShow, "contextGridShow", [this] { ToggleGridShowCommand(); });
+  QAction* snap = menu.Add(grid, ui::MenuGridSnap, "contextGridSnap", [this] { ToggleGridSnapCommand(); });
+  QAction* edge = menu.Add(grid, ui::MenuEdgeSnap, "contextEdgeSnap", [this] { ToggleEdgeSnapCommand(); });
+  for (QAction* toggle : {show, snap, edge}) toggle->setCheckable(true);
+  show->setChecked(hasGrid && doc_->timeAxis.grids.front().show != 0);
+  snap->setChecked(hasGrid && doc_->timeAxis.grids.front().snap != 0);
+  edge->setChecked(doc_->timeAxis.edgeSnap != 0);
+  grid->addSeparator();
+  menu.Add(grid, ui::MenuGridWidth, "contextGridWidth", [this] { GridWidthCommand(); });
+  menu.Add(grid, ui::MenuGridExpert, "contextGridExpert", [this] { GridExpertCommand(); });
+}
+
+void CPlsView::AddHiddenRangeMenu(ChartContextMenu& menu) {
+  QMenu* hidden = menu.AddMenu(&menu.menu(), ui::MenuHiddenRanges, "contextHiddenRangeMenu");
+  const bool any = !doc_->timeAxis.hiddenRanges.empty();
+  menu.Add(hidden, ui::MenuHideSelectedRange, "contextHideSelectedRange", [this] { HideSelectedRangeCommand(); })
+      ->setEnabled(HasTimeSelection());
+  menu.Add(hidden, ui::MenuHideTypedRange, "contextAddHiddenRange", [this] { AddHiddenRangeCommand(); });
+  menu.Add(hidden, ui::MenuHiddenRangeSettings, "contextHiddenRangeSettings", [this] { HiddenRangeSettingsCommand(); })
+      ->setEnabled(any);
+  menu.Add(hidden, ui::MenuReleaseAllHiddenRanges, "contextClearHiddenRanges", [this] { ClearHiddenRangesCommand(); })
+      ->setEnabled(any);
+}
+
+void CPlsView::AddRowItems(ChartContextMenu& menu) {
+  menu.Add(&menu.menu(), ui::MenuHideRows, "contextHideRows", [this] { HideRowsCommand(); })
+      ->setEnabled(HasRowSelection());
+  menu.Add(&menu.menu(), ui::MenuShowAllHiddenRows, "contextShowAllHiddenRows", [this] { ShowAllHiddenRowsCommand(); })
+      ->setEnabled(std::any_of(doc_->signals.begin(), doc_->signals.end(),
+                               [](const CSignal& row) { return row.rowHeight == 0; }));
+  menu.Add(&menu.menu(), ui::MenuAutoRowHeight, "contextAutoRowHeight", [this] { AutoRowHeightCommand(); })
+      ->setEnabled(HasRowSelection());
+  menu.Add(&menu.menu(), ui::MenuAutoColumnWidth, "contextAutoColumnWidth", [this] { AutoColumnWidthCommand(); });
+}
+
+void CPlsView::AddModeItems(ChartContextMenu& menu) {
+  QAction* move = menu.Add(&menu.menu(), ui::MenuMoveMode, "contextMoveMode", [this] { ToggleMoveModeCommand(); });
+  move->setCheckable(true);
+  move->setChecked(moveMode());
+  QAction* follow =
+      menu.Add(&menu.menu(), ui::MenuFollowMode, "contextFollowMode", [this] { ToggleFollowModeCommand(); });
+  follow->setCheckable(true);
+  follow->setChecked(followMode());
+}
+
+// ---- Painting, size and timers ----------------------------------------------------------
 
 void CPlsView::paintEvent(QPaintEvent*) {
+  // A job waiting for the window starts once the window has been painted.
+  if (pendingJob_ && !pendingTimer_.isActive()) pendingTimer_.start();
   QPainter painter(viewport());
   QPainterSurface surface(painter);
   DrawOptions options;
   options.printing = false;
-  options.selection = selection_.Area();
-  if (tracking_.x) {
-    options.tracking = TrackingLine{static_cast<int>(*tracking_.x), tracking_.offset};
+  options.selection = selection().Area();
+  if (trackingX()) {
+    options.tracking = TrackingLine{static_cast<int>(*trackingX()), trackingOffset()};
   }
   // The Log column reads every row at the tracking pointer; the rows
   // themselves are shared with the undo history and are not written.
@@ -393,6 +610,40 @@ void CPlsView::resizeEvent(QResizeEvent* event) {
     doc_->CommitView();
   }
   RefreshScrollBars();
+}
+
+void CPlsView::showEvent(QShowEvent* event) {
+  QAbstractScrollArea::showEvent(event);
+  seenPixelTime_ = TimePerPixel(*doc_);
+  if (!trackingTimer_.isActive() && !pendingJob_) trackingTimer_.start();
+}
+
+void CPlsView::OnTrackingTimer() {
+  const QPoint p = MousePosition();
+  if (p.y() >= 0 && p.y() < viewport()->height()) input_.Track(p.x(), p.y());
+  // Another view of the chart may have zoomed it.
+  const double pixelTime = TimePerPixel(*doc_);
+  if (pixelTime != seenPixelTime_) {
+    seenPixelTime_ = pixelTime;
+    viewport()->update();
+  }
+}
+
+void CPlsView::SetPendingJob(std::function<void()> job) {
+  pendingJob_ = std::move(job);
+  if (pendingJob_) viewport()->update();
+}
+
+void CPlsView::RunPendingJob() {
+  if (!pendingJob_) return;
+  trackingTimer_.stop();
+  std::function<void()> job = std::move(pendingJob_);
+  pendingJob_ = nullptr;
+  QPointer<CPlsView> alive(this);
+  job();
+  if (!alive) return;
+  StatusMessage(kStatusRefresh, 0);
+  trackingTimer_.start();
 }
 
 // ---- Wheel and keys -------------------------------------------------------------------
@@ -413,6 +664,13 @@ void CPlsView::wheelEvent(QWheelEvent* event) {
 
 QPoint CPlsView::MousePosition() const { return viewport()->mapFromGlobal(QCursor::pos()); }
 
+std::optional<KeyEvent> CPlsView::ToKeyEvent(const QKeyEvent* event) const {
+  const InputKey key = KeyOf(event->key());
+  if (key == InputKey::Other) return std::nullopt;
+  const QPoint p = MousePosition();
+  return KeyEvent{key, ModifiersOf(event->modifiers()), event->isAutoRepeat(), p.x(), p.y(), clock_.elapsed()};
+}
+
 void CPlsView::keyPressEvent(QKeyEvent* event) {
   // The accelerators zoom about the mouse pointer.
   if (event->modifiers() == Qt::ControlModifier && (event->key() == Qt::Key_T || event->key() == Qt::Key_U)) {
@@ -420,131 +678,60 @@ void CPlsView::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
+  if (std::optional<KeyEvent> key = ToKeyEvent(event); key && input_.KeyDown(*key)) {
+    event->accept();
+    return;
+  }
   QAbstractScrollArea::keyPressEvent(event);
+}
+
+void CPlsView::keyReleaseEvent(QKeyEvent* event) {
+  if (std::optional<KeyEvent> key = ToKeyEvent(event); key && input_.KeyUp(*key)) {
+    event->accept();
+    return;
+  }
+  QAbstractScrollArea::keyReleaseEvent(event);
+}
+
+void CPlsView::focusOutEvent(QFocusEvent* event) {
+  // A held button key's release goes elsewhere now.
+  input_.ReleaseButtonKey();
+  QAbstractScrollArea::focusOutEvent(event);
 }
 
 // ---- Mouse ------------------------------------------------------------------------------
 
-void CPlsView::UpdatePointerShape(QPoint client) {
-  const int region = ChartRegion(*doc_, client.x(), client.y());
-  const bool overColumns = region == kRegionColumns || region == kRegionCorner;
-  if (overColumns && ColumnBoundaryAt(*doc_, client.x()) >= 0) {
-    viewport()->setCursor(Qt::SplitHCursor);
-  } else if (region == kRegionColumns && RowBoundaryAt(*doc_, client.y()) >= 0) {
-    viewport()->setCursor(Qt::SplitVCursor);
-  } else {
-    viewport()->unsetCursor();
-  }
+PointerEvent CPlsView::ToPointerEvent(const QMouseEvent* event) const {
+  const QPoint p = event->position().toPoint();
+  return PointerEvent{p.x(), p.y(), ModifiersOf(event->modifiers()), static_cast<int64_t>(event->timestamp())};
 }
 
 void CPlsView::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) {
-    event->accept();
-    return;
-  }
-  const QPoint p = event->position().toPoint();
-  const int region = ChartRegion(*doc_, p.x(), p.y());
-  drag_ = Drag::None;
-  dragChanged_ = false;
-  // Column boundaries can be grabbed in the captions and in the rows below,
-  // row boundaries in the rows; anywhere else the press selects.
-  if (region == kRegionColumns || region == kRegionCorner) {
-    if (int column = ColumnBoundaryAt(*doc_, p.x()); column >= 0) {
-      drag_ = Drag::ColumnBoundary;
-      dragIndex_ = column;
-      return;
-    }
-  }
-  if (region == kRegionColumns) {
-    if (int row = RowBoundaryAt(*doc_, p.y()); row >= 0) {
-      drag_ = Drag::RowBoundary;
-      dragIndex_ = row;
-      return;
-    }
-  }
-  const bool had = !selection_.Empty();
-  if (StartSelection(selection_, *doc_, region, p.x(), p.y())) {
-    drag_ = Drag::Selecting;
-    SelectionChanged();
-  } else if (had) {
-    SelectionChanged();
-  }
+  if (event->button() == Qt::LeftButton) input_.LeftDown(ToPointerEvent(event));
+  event->accept();
 }
 
 void CPlsView::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
-  TrackAt(p);
-  if (!(event->buttons() & Qt::LeftButton)) {
-    UpdatePointerShape(p);
-    return;
+  // Back from the frame or the scroll bars: one full repaint a second later.
+  if (pointerLeftViewport_) {
+    pointerLeftViewport_ = false;
+    repaintTimer_.start();
   }
-  switch (drag_) {
-    case Drag::ColumnBoundary:
-      if (DragColumnBoundary(*doc_, dragIndex_, p.x())) {
-        dragChanged_ = true;
-        viewport()->update();
-      }
-      break;
-    case Drag::RowBoundary: {
-      const RowHeightChange change = DragRowBoundary(*doc_, dragIndex_, p.y());
-      if (change.newHeight != change.oldHeight) {
-        MoveAnnotationsWithRows(*doc_, {change});
-        dragChanged_ = true;
-        viewport()->update();
-      }
-      break;
-    }
-    case Drag::Selecting:
-      if (FollowSelection(selection_, *doc_, p.x(), p.y())) SelectionChanged();
-      break;
-    case Drag::None: break;
-  }
+  input_.Move(ToPointerEvent(event));
 }
 
 void CPlsView::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::RightButton) {
-    OpenContextMenu(event->position().toPoint(), event->globalPosition().toPoint());
-    event->accept();
-    return;
+  if (event->button() == Qt::LeftButton) {
+    input_.LeftUp(ToPointerEvent(event));
+  } else if (event->button() == Qt::RightButton) {
+    input_.RightUp(ToPointerEvent(event));
   }
-  if (event->button() != Qt::LeftButton) return;
-  const Drag ended = drag_;
-  const bool changed = dragChanged_;
-  drag_ = Drag::None;
-  dragChanged_ = false;
-  if (ended == Drag::Selecting) {
-    // A click without movement selects no time.
-    if (FinishSelection(selection_)) SelectionChanged();
-    return;
-  }
-  if (!changed) return;
-  // The drag previewed on the document; the release makes it one change.
-  if (ended == Drag::ColumnBoundary) {
-    AfterViewChange(true);  // the waveform area moved: clocks follow its edge
-  } else if (ended == Drag::RowBoundary) {
-    doc_->CommitChange();
-  }
+  event->accept();
 }
 
 void CPlsView::mouseDoubleClickEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
-  const int region = ChartRegion(*doc_, p.x(), p.y());
-  if (event->button() == Qt::LeftButton && (region == kRegionColumns || region == kRegionCorner)) {
-    QtTextMeasure measure;
-    if (int column = ColumnBoundaryAt(*doc_, p.x()); column >= 0) {
-      const int old = ColumnWidth(*doc_, column);
-      SetColumnWidth(*doc_, column, AutoColumnWidth(*doc_, column, measure));
-      if (ColumnWidth(*doc_, column) != old) AfterViewChange(true);
-      return;
-    }
-    if (region == kRegionColumns) {
-      if (int row = RowBoundaryAt(*doc_, p.y()); row >= 0) {
-        ApplyRowHeights(SetAutoRowHeights(*doc_, row, row, measure));
-        return;
-      }
-    }
-  }
-  mousePressEvent(event);
+  if (event->button() == Qt::LeftButton) input_.DoubleClick(ToPointerEvent(event));
+  event->accept();
 }
 
 void CPlsView::leaveEvent(QEvent* event) {
@@ -552,7 +739,12 @@ void CPlsView::leaveEvent(QEvent* event) {
   Q_EMIT readOutChanged(ReadOut());
 }
 
-QString CPlsView::ReadOut() const { return QString::fromStdString(StatusReadOut(*doc_, selection_)); }
+bool CPlsView::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::Leave) pointerLeftViewport_ = true;
+  return QAbstractScrollArea::viewportEvent(event);
+}
+
+QString CPlsView::ReadOut() const { return QString::fromStdString(StatusReadOut(*doc_, selection())); }
 
 // ---- Scroll bars ------------------------------------------------------------------------
 

@@ -1,28 +1,51 @@
 #pragma once
 // The chart window's view: shows one document, keeps the scroll bars, the
-// zoom keys and the wheel, the tracking line that follows the mouse with the
-// Log column's values, the selection made by pressing and dragging, the
-// column and row boundary drags, and the context menu of
-// the waveform area and the ruler band. The commands of the time axis, the
-// grids, the hidden ranges and the row and column sizes run here, with their
-// dialogs.
+// zoom keys and the wheel, and hands the mouse and the keys to the input
+// controller of view/chart_input.h, which does the selecting, dragging,
+// extending and double-click editing. The view answers the controller: it
+// moves the mouse pointer, shows the pointer pictures, opens the context menus
+// of the four regions and the dialogs, and runs the window's timers. The
+// commands of the time axis, the grids, the hidden ranges, the row and column
+// sizes and the editing modes run here, with their dialogs.
 
 #include <QAbstractScrollArea>
+#include <QElapsedTimer>
+#include <QMenu>
 #include <QPoint>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <optional>
 
+#include "app/text_measure.h"
+#include "document/config.h"
 #include "document/document.h"
+#include "view/chart_input.h"
 #include "view/draw.h"
 #include "view/geometry.h"
 #include "view/selection.h"
 
-class QMenu;
-
 namespace pulsor {
 
-class CPlsView : public QAbstractScrollArea, public DocumentObserver {
+// A context menu being filled: each item keeps its command, which runs once
+// the menu has closed, so the command's dialogs never open above the menu.
+class ChartContextMenu {
+ public:
+  explicit ChartContextMenu(QWidget* parent);
+  QMenu& menu() { return menu_; }
+  // An item of `into` (the menu itself or one of its submenus); `name` is
+  // its object name.
+  QAction* Add(QMenu* into, const char* text, const char* name, std::function<void()> command);
+  QMenu* AddMenu(QMenu* into, const char* text, const char* name);
+  // The command of the item chosen, if any.
+  std::function<void()> TakeChosen() { return std::move(chosen_); }
+
+ private:
+  QMenu menu_;
+  std::function<void()> chosen_;
+};
+
+class CPlsView : public QAbstractScrollArea, public DocumentObserver, private ChartInputHost {
   Q_OBJECT
 
  public:
@@ -38,6 +61,53 @@ class CPlsView : public QAbstractScrollArea, public DocumentObserver {
 
   void DocumentChanged() override;
 
+  // The application's settings: the editing modes this view starts with
+  // (move mode, follow mode, erase and paste modes), the values a
+  // double-click may set, and where the move mode toggled last is kept for
+  // the views made later. Without them the view starts with the defaults.
+  void UseSettings(AppSettings* settings);
+  // Asked when a double-click steps a bus value.
+  void SetBusValuePrompt(BusValuePrompt* prompt) { busPrompt_ = prompt; }
+  // Cursors, shapes and marks join the mouse input here.
+  void SetAnnotations(AnnotationInput* annotations) { input_.SetAnnotations(annotations); }
+  // A job that runs once the window is on screen: 100 ms after the first
+  // paint, with the periodic tracking timer stopped while it runs (the
+  // new-chart dialog, an import that made the chart).
+  void SetPendingJob(std::function<void()> job);
+  bool HasPendingJob() const { return static_cast<bool>(pendingJob_); }
+
+  ChartInput& input() { return input_; }
+  const ChartInput& input() const { return input_; }
+  // The pointer picture shown now (a kPointer... number).
+  int pointerShape() const { return pointerShape_; }
+
+  // The editing modes, for the menus' check marks.
+  bool moveMode() const { return input_.modes().moveMode; }
+  bool followMode() const { return input_.modes().followMode; }
+  // Whether the "論理値" menus of this view offer the quad values.
+  bool quadValues() const { return input_.modes().quadValues; }
+  void SetQuadValues(bool on) { input_.modes().quadValues = on; }
+  // Takes the "四値1" and "四値2" items out of a "論理値" menu unless the
+  // view offers the quad values.
+  static void ApplyQuadValueRule(QMenu* logicMenu, bool quadValues);
+
+  // Whole rows are selected (what the row commands work on).
+  bool HasRowSelection() const;
+  // A time range of some width is selected (what zooming onto the selection
+  // and hiding it work on).
+  bool HasTimeSelection() const;
+  const Selection& selection() const { return input_.selection(); }
+
+  // The tracking pointer: the x of its line (none before the pointer was
+  // first over the view) and the snapped time it reads, relative to the
+  // origin.
+  std::optional<double> trackingX() const { return input_.tracking().x; }
+  double trackingOffset() const { return input_.tracking().offset; }
+
+  // The time at the right edge of the view (absolute), where clocks reach.
+  double RightEdgeTime() const;
+
+ public Q_SLOTS:
   // Commands of the chart window. The zoom of the menu keeps the left edge;
   // the jumps and the origin act at the tracking pointer.
   void ZoomInCommand();
@@ -63,61 +133,62 @@ class CPlsView : public QAbstractScrollArea, public DocumentObserver {
   void ShowAllHiddenRowsCommand();
   void AutoRowHeightCommand();
   void AutoColumnWidthCommand();
-
-  // Whole rows are selected (what the row commands work on).
-  bool HasRowSelection() const;
-  // A time range of some width is selected (what zooming onto the selection
-  // and hiding it work on).
-  bool HasTimeSelection() const;
-  const Selection& selection() const { return selection_; }
+  // "移動ﾓｰﾄﾞ": toggles the move mode, drops the selection and tells the
+  // status bar; views made later start with the mode toggled last.
+  void ToggleMoveModeCommand();
+  // "変化点ﾄﾞﾗｯｸﾞ時に後方自動追従": for this view only.
+  void ToggleFollowModeCommand();
   void ClearSelection();
-
-  // The tracking pointer: the x of its line (none while the pointer is
-  // outside the waveform area) and the snapped time it reads, relative to
-  // the origin.
-  std::optional<double> trackingX() const { return tracking_.x; }
-  double trackingOffset() const { return tracking_.offset; }
-
-  // The time at the right edge of the view (absolute), where clocks reach.
-  double RightEdgeTime() const;
 
  Q_SIGNALS:
   // The status bar read-out: the selected time range's width, or the main
   // grid.
   void readOutChanged(const QString& text);
+  // The edit-mode pane: the erase mode and the paste mode.
+  void editModeChanged(const QString& text);
+  // A message for the main frame: code and value as view/chart_input.h
+  // lists them (the annotation bars, the read-outs, the move mode).
+  void frameMessage(int code, double value);
   // The selection was made, changed or dropped (commands that need one are
   // enabled by it).
   void selectionChanged();
+  // A double-click asked for the settings of row `row`, or for the dialog
+  // that adds a row at `index`. The tracking pointer is frozen while the
+  // receiver runs the dialog; the dialog commits what it changes.
+  void rowSettingsRequested(int row);
+  void addRowRequested(int index);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
 
+  // The context menus of the four regions, one function each; the edit
+  // commands join them here.
+  void FillWaveformMenu(ChartContextMenu& menu);
+  void FillColumnMenu(ChartContextMenu& menu);
+  void FillCornerMenu(ChartContextMenu& menu);
+  void FillRulerMenu(ChartContextMenu& menu);
+
  private:
-  // What a press with the left button grabbed.
-  enum class Drag { None, ColumnBoundary, RowBoundary, Selecting };
-
-  struct TrackingPointer {
-    std::optional<double> x;  // the snapped x of the line drawn
-    double offset = 0;        // its snapped time, relative to the origin
-    QPoint client;            // where the pointer was last seen
-    QPoint menuScreen;        // where the last context menu was opened
-    bool frozen = false;      // a modal dialog of the view is open
-  };
-
   // Freezes the tracking pointer while a modal dialog of the view is open.
   class FreezeTracking {
    public:
-    explicit FreezeTracking(CPlsView& view) : view_(view), was_(view.tracking_.frozen) { view.tracking_.frozen = true; }
-    ~FreezeTracking() { view_.tracking_.frozen = was_; }
+    explicit FreezeTracking(CPlsView& view) : view_(view), was_(view.input_.TrackingFrozen()) {
+      view.input_.SetTrackingFrozen(true);
+    }
+    ~FreezeTracking() { view_.input_.SetTrackingFrozen(was_); }
     FreezeTracking(const FreezeTracking&) = delete;
     FreezeTracking& operator=(const FreezeTracking&) = delete;
 
@@ -125,6 +196,32 @@ class CPlsView : public QAbstractScrollArea, public DocumentObserver {
     CPlsView& view_;
     bool was_;
   };
+
+  // The bus-value prompt with the tracking pointer frozen while it asks.
+  class FrozenPrompt : public BusValuePrompt {
+   public:
+    explicit FrozenPrompt(CPlsView& view) : view_(view) {}
+    std::optional<std::string> AskBusValue(const CSignal& row, std::string_view current) override;
+
+   private:
+    CPlsView& view_;
+  };
+
+  // ChartInputHost: what the input controller asks of the window.
+  void MovePointer(int x, int y) override;
+  void SetPointerShape(int shape) override;
+  void Redraw() override;
+  void SelectionChanged() override;
+  void ViewScrolled() override;
+  void CommitChange() override;
+  void CommitView() override;
+  void OpenRowSettings(int row) override;
+  void OpenAddRow(int index) override;
+  void OpenContextMenu(int region, int x, int y) override;
+  void StatusMessage(int code, double value) override;
+  BusValuePrompt* BusPrompt() override;
+  std::array<bool, LOGIC_VALUE_COUNT> DoubleClickValues() override;
+  TextMeasure& Measure() override { return measure_; }
 
   void OnHorizontalAction(int action);
   void OnVerticalAction(int action);
@@ -134,13 +231,17 @@ class CPlsView : public QAbstractScrollArea, public DocumentObserver {
   void AfterViewChange(bool undoable);
   QPoint MousePosition() const;
   QString ReadOut() const;
-  // After the selection changed: redraw, read-out, command states.
-  void SelectionChanged();
+  PointerEvent ToPointerEvent(const QMouseEvent* event) const;
+  std::optional<KeyEvent> ToKeyEvent(const QKeyEvent* event) const;
 
-  // Tracking pointer.
-  void TrackAt(QPoint client);
+  // Timers: the tracking line follows the pointer and the zoom is watched
+  // every 200 ms; one repaint a second after the pointer came back from the
+  // frame; the pending job.
+  void OnTrackingTimer();
+  void RunPendingJob();
+
   // The tracking pointer as a command uses it: its x and time, or the left
-  // edge of the waveform area when the pointer has not been over it.
+  // edge of the waveform area when the pointer has not been over the view.
   double CommandTrackingX() const;
   double CommandTrackingOffset() const;
   // Puts the mouse pointer back where the context menu was opened, when the
@@ -148,24 +249,38 @@ class CPlsView : public QAbstractScrollArea, public DocumentObserver {
   void RestorePointer();
   void JumpAndShow(double target);
 
-  // Context menu of the waveform area and the ruler band.
-  void OpenContextMenu(QPoint client, QPoint screen);
+  // Context menus.
+  void ShowContextMenu(int region, QPoint client);
+  void AddZoomItems(ChartContextMenu& menu);
+  void AddOriginItems(ChartContextMenu& menu);
+  void AddJumpMenu(ChartContextMenu& menu);
+  void AddGridMenu(ChartContextMenu& menu);
+  void AddHiddenRangeMenu(ChartContextMenu& menu);
+  void AddRowItems(ChartContextMenu& menu);
+  void AddModeItems(ChartContextMenu& menu);
   void ZoomAboutTrackingCommand(bool in);
   void SetOriginHereCommand();
 
-  // Mouse over the columns.
-  void UpdatePointerShape(QPoint client);
   void ApplyRowHeights(const std::vector<RowHeightChange>& changes);
 
   std::shared_ptr<CPlsDoc> doc_;
+  ChartInput input_;
+  QtTextMeasure measure_;
+  FrozenPrompt frozenPrompt_{*this};
+  BusValuePrompt* busPrompt_ = nullptr;
+  AppSettings* settings_ = nullptr;
   QTimer scrollRefresh_;
+  QTimer trackingTimer_;  // 5
+  QTimer repaintTimer_;   // 3
+  QTimer pendingTimer_;   // 12
+  std::function<void()> pendingJob_;
+  QElapsedTimer clock_;
+  double seenPixelTime_ = 0;
+  bool pointerLeftViewport_ = false;
   bool updatingScrollBars_ = false;
-  TrackingPointer tracking_;
   bool fromContextMenu_ = false;
-  Selection selection_;
-  Drag drag_ = Drag::None;
-  int dragIndex_ = -1;
-  bool dragChanged_ = false;
+  QPoint menuScreen_;  // where the last context menu was opened
+  int pointerShape_ = kPointerIdle;
 };
 
 }  // namespace pulsor

@@ -69,6 +69,10 @@ CMainFrame::CMainFrame(CPlsApp* app, QWidget* parent) : QMainWindow(parent), app
   resize(1024, 720);
 }
 
+// The chart windows go after the menus: their activation must no longer
+// reach the command states.
+CMainFrame::~CMainFrame() { mdiArea_->disconnect(this); }
+
 void CMainFrame::CreateMenus() {
   QMenu* file = menuBar()->addMenu(Text(ui::MenuFile));
   file->setObjectName("menuFile");
@@ -97,6 +101,20 @@ void CMainFrame::CreateMenus() {
   QAction* exit = AddCommand(file, ui::MenuFileExit, "actionExit");
   exit->setShortcut(QKeySequence::Quit);
   connect(exit, &QAction::triggered, this, &QWidget::close);
+
+  QMenu* edit = menuBar()->addMenu(Text(ui::MenuEdit));
+  edit->setObjectName("menuEdit");
+  undo_ = AddCommand(edit, ui::MenuUndo, "actionUndo");
+  connect(undo_, &QAction::triggered, this, [this] {
+    if (CPlsView* view = ActiveView()) view->doc().Undo();
+    UpdateCommands();
+  });
+  redo_ = AddCommand(edit, ui::MenuRedo, "actionRedo");
+  connect(redo_, &QAction::triggered, this, [this] {
+    if (CPlsView* view = ActiveView()) view->doc().Redo();
+    UpdateCommands();
+  });
+  chartActions_ << undo_ << redo_;
 
   QMenu* view = menuBar()->addMenu(Text(ui::MenuView));
   view->setObjectName("menuView");
@@ -153,7 +171,7 @@ void CMainFrame::CreateMenus() {
   QMenu* window = menuBar()->addMenu(Text(ui::MenuWindow));
   connect(window->addAction(Text(ui::MenuWindowCascade)), &QAction::triggered, mdiArea_, &QMdiArea::cascadeSubWindows);
   connect(window->addAction(Text(ui::MenuWindowTile)), &QAction::triggered, mdiArea_, &QMdiArea::tileSubWindows);
-  for (QMenu* menu : {file, view, jump, grid, hidden}) {
+  for (QMenu* menu : {file, edit, view, jump, grid, hidden}) {
     connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
   }
 }
@@ -171,6 +189,8 @@ void CMainFrame::UpdateCommands() {
   UpdateExportCommands(exportMenu_, settingsMenu_, view);
   if (!view) return;
   const CPlsDoc& doc = view->doc();
+  undo_->setEnabled(doc.CanUndo());
+  redo_->setEnabled(doc.CanRedo());
   zoomIn_->setEnabled(CanZoomIn(doc));
   zoomOut_->setEnabled(CanZoomOut(doc));
   resetOrigin_->setEnabled(doc.timeAxis.originTime != 0);

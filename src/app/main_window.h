@@ -20,6 +20,7 @@ class CMainFrame : public QMainWindow {
 
  public:
   explicit CMainFrame(CPlsApp* app = nullptr, QWidget* parent = nullptr);
+  ~CMainFrame() override;
 
   QMdiArea* mdiArea() const { return mdiArea_; }
   CChildFrame* ActiveChild() const;
@@ -61,6 +62,8 @@ class CMainFrame : public QMainWindow {
   QStringList recent_;
   int untitledCount_ = 0;
   QList<QAction*> chartActions_;
+  QAction* undo_ = nullptr;
+  QAction* redo_ = nullptr;
   QAction* zoomIn_ = nullptr;
   QAction* zoomOut_ = nullptr;
   QAction* gridShow_ = nullptr;

@@ -46,6 +46,7 @@ void CPlsDoc::ResetDocument(const PrintSettings& defaultPrint) {
   exportSettings.Reset();
   currentStyle = RowStyle{};
   defaultRowStyle = RowStyle{};
+  markStyle = SMark{};
   cursorList = CursorList{};
 }
 

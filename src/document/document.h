@@ -247,6 +247,8 @@ class CPlsDoc {
   // Editing styles (not saved).
   RowStyle currentStyle;
   RowStyle defaultRowStyle;
+  // The look new marks take (its label and time are not used).
+  SMark markStyle;
 
   // 2 after a file whose magic or format is not accepted, else 0.
   int32_t openFailed = 0;

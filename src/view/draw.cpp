@@ -20,38 +20,6 @@ using draw_parts::Px;
 
 namespace {
 
-// Cuts the line to the closed box [left, right] x [top, bottom]
-// (Liang-Barsky). False when nothing of it is inside.
-bool ClipLine(double& x1, double& y1, double& x2, double& y2, double left, double top, double right,
-              double bottom) {
-  const double dx = x2 - x1;
-  const double dy = y2 - y1;
-  double t0 = 0.0;
-  double t1 = 1.0;
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {x1 - left, right - x1, y1 - top, bottom - y1};
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0.0) {
-      if (q[i] < 0.0) return false;  // parallel to this edge and outside it
-      continue;
-    }
-    const double r = q[i] / p[i];
-    if (p[i] < 0.0) {
-      if (r > t1) return false;
-      t0 = std::max(t0, r);
-    } else {
-      if (r < t0) return false;
-      t1 = std::min(t1, r);
-    }
-  }
-  const double sx = x1, sy = y1;
-  x1 = sx + t0 * dx;
-  y1 = sy + t0 * dy;
-  x2 = sx + t1 * dx;
-  y2 = sy + t1 * dy;
-  return true;
-}
-
 int Round(double v) { return static_cast<int>(std::lround(v)); }
 
 // The eight-step wave of a hidden-range mark.
@@ -140,11 +108,43 @@ void DrawTrackingLine(DrawSurface& surface, const CPlsDoc& doc, const TrackingLi
 
 // ---- The line primitive ---------------------------------------------------------
 
+// Liang and Barsky's clipping: the segment's parameter range is narrowed
+// edge by edge.
+bool ClipSegment(double& x1, double& y1, double& x2, double& y2, double left, double top, double right,
+                 double bottom) {
+  const double dx = x2 - x1;
+  const double dy = y2 - y1;
+  double t0 = 0.0;
+  double t1 = 1.0;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x1 - left, right - x1, y1 - top, bottom - y1};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0.0) {
+      if (q[i] < 0.0) return false;  // parallel to this edge and outside it
+      continue;
+    }
+    const double r = q[i] / p[i];
+    if (p[i] < 0.0) {
+      if (r > t1) return false;
+      t0 = std::max(t0, r);
+    } else {
+      if (r < t0) return false;
+      t1 = std::min(t1, r);
+    }
+  }
+  const double sx = x1, sy = y1;
+  x1 = sx + t0 * dx;
+  y1 = sy + t0 * dy;
+  x2 = sx + t1 * dx;
+  y2 = sy + t1 * dy;
+  return true;
+}
+
 void DrawStyledLine(DrawSurface& surface, int x1, int y1, int x2, int y2, const Rect& clip, int style, int width,
                     int32_t color) {
   if (style == LINE_NONE || clip.Empty()) return;
   double ax = x1, ay = y1, bx = x2, by = y2;
-  if (!ClipLine(ax, ay, bx, by, clip.left, clip.top, clip.right - 1, clip.bottom - 1)) return;
+  if (!ClipSegment(ax, ay, bx, by, clip.left, clip.top, clip.right - 1, clip.bottom - 1)) return;
   const int sx = Round(ax), sy = Round(ay), ex = Round(bx), ey = Round(by);
   // A line of no length paints nothing, as with the platform's lines.
   if (sx == ex && sy == ey) return;

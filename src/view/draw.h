@@ -18,6 +18,7 @@
 #include <string>
 
 #include "document/document.h"
+#include "view/draw_annotations.h"
 #include "view/draw_surface.h"
 
 namespace pulsor {
@@ -39,6 +40,9 @@ enum LineStyleCode : int32_t {
 // w the pen width (at least 1). Unknown styles draw solid.
 void DrawStyledLine(DrawSurface& surface, int x1, int y1, int x2, int y2, const Rect& clip, int style, int width,
                     int32_t color);
+// Cuts the segment to the closed box [left, right] x [top, bottom]. False
+// when nothing of it is inside.
+bool ClipSegment(double& x1, double& y1, double& x2, double& y2, double left, double top, double right, double bottom);
 
 // ---- Level tables ----------------------------------------------------------
 
@@ -89,17 +93,18 @@ struct TrackingLine {
 
 struct DrawOptions;
 
-// Paints one layer that belongs to another part of the program (cursors,
-// annotations). It is called at its place in the layer order with the same
-// surface and options.
+// Paints one of the annotation layers. It is called at its place in the
+// layer order with the same surface and options. Each starts as the
+// annotations' own painter (view/draw_annotations.h); a caller may put
+// another in its place or leave one empty to leave the layer out.
 using LayerPainter = std::function<void(DrawSurface&, const CPlsDoc&, const DrawOptions&)>;
 
 struct LayerHooks {
-  LayerPainter cursors;          // after the rows
-  LayerPainter comments;         // text boxes and shapes, after the hidden-range marks
-  LayerPainter marks;            // time marks
-  LayerPainter markOverlay;      // the marks' screen-only parts (never in print)
-  LayerPainter shapeRubberBand;  // the shape selection's rubber band (never in print)
+  LayerPainter cursors = DrawCursorLayer;           // after the rows
+  LayerPainter comments = DrawShapeLayer;           // text boxes and shapes, after the hidden-range marks
+  LayerPainter marks = DrawMarkLayer;               // time marks
+  LayerPainter markOverlay = DrawShapeSelectionFrames;  // screen-only markings: the selected shapes' frames
+  LayerPainter shapeRubberBand = DrawShapeRubberBand;   // the shape selection's rubber band (never in print)
 };
 
 struct DrawOptions {
@@ -112,6 +117,8 @@ struct DrawOptions {
   std::optional<TrackingLine> tracking;
   // The Log column's text of a row; without it the row's own logText shows.
   std::function<std::string(int row)> logText;
+  // The shape selection's rubber band while it is dragged (client pixels).
+  std::optional<Rect> shapeRubberBand;
   LayerHooks hooks;
 };
 

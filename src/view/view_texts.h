@@ -93,4 +93,17 @@ inline constexpr char MenuShowAllHiddenRows[] = "すべての隠した行を表�
 inline constexpr char MenuAutoRowHeight[] = "行高さを自動調整(&L)";
 inline constexpr char MenuAutoColumnWidth[] = "列幅を自動調整(&C)";
 
+// Mouse and keyboard editing.
+inline constexpr char MenuMoveMode[] = "移動ﾓｰﾄﾞ(&E)\tCtrl+E";
+inline constexpr char MenuFollowMode[] = "変化点ﾄﾞﾗｯｸﾞ時に後方自動追従(&F)";
+// The items of the "論理値" menus that only a view with quad values offers.
+inline constexpr char ValueQuad1[] = "四値1";
+inline constexpr char ValueQuad2[] = "四値2";
+// The edit-mode pane: the erase mode after the first, the paste mode after
+// the second.
+inline constexpr char EditModeErase[] = "　切取:";
+inline constexpr char EditModePaste[] = "　貼付:";
+inline constexpr const char* EraseModeNames[] = {"消去", "L", "H", "Z", "X"};
+inline constexpr const char* PasteModeNames[] = {"上書", "挿入"};
+
 }  // namespace pulsor::ui

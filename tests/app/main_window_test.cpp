@@ -1,5 +1,8 @@
 #include "app/main_window.h"
 
+#include "app/chart_view.h"
+#include "document/document.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QFontInfo>
@@ -32,6 +35,36 @@ TEST(MainWindow, FileExitClosesTheWindow) {
   ASSERT_NE(exit, nullptr);
   exit->trigger();
   EXPECT_FALSE(frame.isVisible());
+}
+
+TEST(MainWindow, EditMenuUndoesAndRedoesTheActiveChart) {
+  CMainFrame frame;
+  frame.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  ASSERT_NE(frame.NewChart(false), nullptr);
+  CPlsView* view = frame.ActiveView();
+  ASSERT_NE(view, nullptr);
+  auto* undo = frame.findChild<QAction*>("actionUndo");
+  auto* redo = frame.findChild<QAction*>("actionRedo");
+  ASSERT_NE(undo, nullptr);
+  ASSERT_NE(redo, nullptr);
+  EXPECT_EQ(undo->shortcut(), QKeySequence("Ctrl+Z"));
+  EXPECT_EQ(redo->shortcut(), QKeySequence("Ctrl+Y"));
+
+  CPlsDoc& doc = view->doc();
+  const size_t rows = doc.signals.size();
+  doc.AppendSignal(CSignal{});
+  doc.CommitChange();
+  frame.findChild<QMenu*>("menuEdit")->aboutToShow();
+  ASSERT_TRUE(undo->isEnabled());
+  EXPECT_FALSE(redo->isEnabled());
+
+  undo->trigger();
+  EXPECT_EQ(doc.signals.size(), rows);
+  EXPECT_FALSE(undo->isEnabled());
+  ASSERT_TRUE(redo->isEnabled());
+  redo->trigger();
+  EXPECT_EQ(doc.signals.size(), rows + 1);
 }
 
 TEST(MainWindow, ChartFontMapsToAnInstalledGothicFace) {

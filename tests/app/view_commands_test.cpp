@@ -602,8 +602,10 @@ TEST_F(ViewCommands, BoundaryDragsSetColumnWidthsAndRowHeights) {
   QWidget* area = view->viewport();
 
   // The NAME column's boundary, grabbed in the captions.
+  // The boundaries show the chart's own resize pictures.
   QTest::mouseMove(area, QPoint(121, 20));
-  EXPECT_EQ(area->cursor().shape(), Qt::SplitHCursor);
+  EXPECT_EQ(view->pointerShape(), kPointerResizeColumn);
+  EXPECT_EQ(area->cursor().shape(), Qt::BitmapCursor);
   QTest::mousePress(area, Qt::LeftButton, {}, QPoint(121, 20));
   QTest::mouseMove(area, QPoint(150, 20));
   EXPECT_EQ(doc.nameColumnWidth, 126);  // the boundary follows while dragging
@@ -622,7 +624,7 @@ TEST_F(ViewCommands, BoundaryDragsSetColumnWidthsAndRowHeights) {
   doc.CommitChange();
   const int bottom = kHeader + 24;
   QTest::mouseMove(area, QPoint(10, bottom + 1));
-  EXPECT_EQ(area->cursor().shape(), Qt::SplitVCursor);
+  EXPECT_EQ(view->pointerShape(), kPointerResizeRow);
   QTest::mousePress(area, Qt::LeftButton, {}, QPoint(10, bottom + 1));
   QTest::mouseMove(area, QPoint(10, bottom + 20));
   QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(10, bottom + 20));
@@ -635,6 +637,7 @@ TEST_F(ViewCommands, BoundaryDragsSetColumnWidthsAndRowHeights) {
   // Away from the boundaries the pointer is the plain one, and the corner
   // selects all rows.
   QTest::mouseMove(area, QPoint(60, kHeader + 10));
+  EXPECT_EQ(view->pointerShape(), kPointerIdle);
   EXPECT_EQ(area->cursor().shape(), Qt::ArrowCursor);
   QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(60, 20));
   ASSERT_TRUE(view->HasRowSelection());
