@@ -1,7 +1,6 @@
 #include "app/annotation_dialogs.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
@@ -16,13 +15,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
 
 #include "app/app_texts.h"
 #include "app/color_swatch.h"
+#include "app/dialog_parts.h"
 #include "app/entry_error.h"
 #include "app/line_style_combo.h"
 #include "view/annotation_messages.h"
@@ -41,34 +40,6 @@ QString Text(std::string_view text) { return QString::fromUtf8(text.data(), stat
 constexpr std::array<int32_t, 3> kLineWidths = {1, 2, 4};
 // The sizes the cursor's font size list offers; any other can be typed.
 constexpr std::array<int, 16> kFontSizes = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
-
-template <size_t N>
-QComboBox* Choices(QWidget* parent, const char* const (&choices)[N], const char* name) {
-  auto* combo = new QComboBox(parent);
-  combo->setObjectName(name);
-  for (const char* choice : choices) combo->addItem(Text(choice));
-  return combo;
-}
-
-QDialogButtonBox* OkCancel(QDialog* dialog) {
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-  return buttons;
-}
-
-QCheckBox* Check(QWidget* parent, const char* text, bool on, const char* name) {
-  auto* box = new QCheckBox(Text(text), parent);
-  box->setObjectName(name);
-  box->setChecked(on);
-  return box;
-}
-
-QLineEdit* Edit(QWidget* parent, const std::string& text, const char* name) {
-  auto* edit = new QLineEdit(Text(text), parent);
-  edit->setObjectName(name);
-  return edit;
-}
 
 QPushButton* ColorButton(QWidget* parent, int32_t color) {
   auto* button = new QPushButton(parent);
@@ -122,29 +93,6 @@ QComboBox* LineStyleCombo(QWidget* parent, int32_t style) {
 
 int32_t ChoiceOf(const QComboBox* combo, int32_t kept) {
   return combo->currentIndex() >= 0 ? combo->currentIndex() : kept;
-}
-
-// Shows `text` in an editable combo: as its item when it has one.
-void ShowComboText(QComboBox* combo, const QString& text) {
-  const QSignalBlocker blocker(combo);
-  combo->setCurrentIndex(combo->findText(text));
-  if (combo->currentIndex() < 0) combo->setEditText(text);
-}
-
-QComboBox* EditableCombo(QWidget* parent, const char* name) {
-  auto* combo = new QComboBox(parent);
-  combo->setObjectName(name);
-  combo->setEditable(true);
-  combo->setInsertPolicy(QComboBox::NoInsert);
-  return combo;
-}
-
-// Asks for a colour starting from `color`; false when cancelled.
-bool AskColor(QWidget* parent, int32_t& color) {
-  QColorDialog dialog(ToQColor(color), parent);
-  if (dialog.exec() != QDialog::Accepted) return false;
-  color = BgrOf(dialog.selectedColor());
-  return true;
 }
 
 // Puts the dialog's corner at `at` (client pixels of `parent`), kept on the
@@ -692,7 +640,7 @@ class WindowAnnotationDialogs : public AnnotationDialogs {
   WindowAnnotationDialogs(QWidget* parent, std::function<CPlsDoc&()> doc, std::function<bool()> followMode)
       : parent_(parent), doc_(std::move(doc)), followMode_(std::move(followMode)) {}
 
-  void OpenTextBox(int comment) override { RunTextBoxDialog(parent_, doc_(), comment); }
+  bool OpenTextBox(int comment) override { return RunTextBoxDialog(parent_, doc_(), comment); }
   void OpenCursorSettings(int cursor, int x, int y) override {
     RunCursorSettingsDialog(parent_, doc_(), cursor, followMode_ && followMode_(), QPoint(x, y));
   }

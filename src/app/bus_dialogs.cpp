@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/dialog_parts.h"
 #include "app/entry_error.h"
 #include "view/edit_dialog_texts.h"
 
@@ -17,22 +18,6 @@ namespace {
 
 QString Text(const char* text) { return QString::fromUtf8(text); }
 QString Text(const std::string& text) { return QString::fromStdString(text); }
-
-template <size_t N>
-QComboBox* Choices(QWidget* parent, const char* const (&choices)[N], int current, const char* name) {
-  auto* combo = new QComboBox(parent);
-  combo->setObjectName(name);
-  for (const char* choice : choices) combo->addItem(Text(choice));
-  combo->setCurrentIndex(current >= 0 && current < static_cast<int>(N) ? current : 0);
-  return combo;
-}
-
-QDialogButtonBox* OkCancel(QDialog* dialog) {
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-  return buttons;
-}
 
 }  // namespace
 

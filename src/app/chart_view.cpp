@@ -10,7 +10,10 @@
 #include <algorithm>
 #include <functional>
 
+#include "app/annotation_dialogs.h"
+#include "app/annotation_menus.h"
 #include "app/app_texts.h"
+#include "app/edit_command_table.h"
 #include "app/grid_dialogs.h"
 #include "app/hidden_range_dialogs.h"
 #include "app/jump_dialogs.h"
@@ -113,6 +116,7 @@ void CPlsView::SetDocument(std::shared_ptr<CPlsDoc> doc) {
   doc_ = std::move(doc);
   doc_->AddObserver(this);
   // Nothing of the old chart's rows may stay selected or grabbed.
+  if (annotations_) annotations_->tools().ClearPendingCursor();
   input_.SetDocument(*doc_);
   SetViewSize(*doc_, viewport()->width(), viewport()->height());
   DocumentChanged();
@@ -145,7 +149,90 @@ void CPlsView::UseSettings(AppSettings* settings) {
   StatusMessage(kStatusMoveMode, modes.moveMode ? 1 : 0);
 }
 
+namespace {
+
+// The annotations' dialogs, with the tracking pointer frozen while one is
+// open.
+class FrozenAnnotationDialogs : public AnnotationDialogs {
+ public:
+  FrozenAnnotationDialogs(CPlsView& view, std::unique_ptr<AnnotationDialogs> dialogs)
+      : view_(view), dialogs_(std::move(dialogs)) {}
+  bool OpenTextBox(int comment) override {
+    bool committed = false;
+    view_.WithTrackingFrozen([&] { committed = dialogs_->OpenTextBox(comment); });
+    return committed;
+  }
+  void OpenCursorSettings(int cursor, int x, int y) override {
+    view_.WithTrackingFrozen([&] { dialogs_->OpenCursorSettings(cursor, x, y); });
+  }
+  void OpenTurnaroundSettings(int cursor, int x, int y) override {
+    view_.WithTrackingFrozen([&] { dialogs_->OpenTurnaroundSettings(cursor, x, y); });
+  }
+  void OpenMarkSettings(int mark) override {
+    view_.WithTrackingFrozen([&] { dialogs_->OpenMarkSettings(mark); });
+  }
+
+ private:
+  CPlsView& view_;
+  std::unique_ptr<AnnotationDialogs> dialogs_;
+};
+
+}  // namespace
+
+void CPlsView::UseAnnotations(SharedShapeTool* shared) {
+  // The positions the dialogs are given are the viewport's; they ask for
+  // the chart each time, as SetDocument may bring another.
+  annotationDialogs_ = std::make_unique<FrozenAnnotationDialogs>(
+      *this, MakeAnnotationDialogs(
+                 viewport(), [this]() -> CPlsDoc& { return *doc_; }, [this] { return followMode(); }));
+  annotations_ = std::make_unique<ChartAnnotations>(measure_, shared, annotationDialogs_.get());
+  input_.SetAnnotations(annotations_.get());
+}
+
 double CPlsView::RightEdgeTime() const { return XToTime(*doc_, doc_->viewWidth); }
+
+EditCommandContext CPlsView::EditContext() {
+  EditCommandContext ctx(*doc_, input_.selection());
+  if (input_.tracking().x) ctx.here = HereAt(*doc_, input_.tracking().clientX, input_.tracking().clientY);
+  ctx.eraseMode = input_.modes().eraseMode;
+  ctx.pasteMode = input_.modes().pasteMode;
+  ctx.busIncrement = input_.modes().busIncrement;
+  ctx.prompt = BusPrompt();
+  ctx.viewRightTime = RightEdgeTime();
+  ctx.measure = &measure_;
+  return ctx;
+}
+
+bool CPlsView::RunEdit(const std::function<bool(EditCommandContext&)>& command) {
+  const Selection before = input_.selection();
+  EditCommandContext ctx = EditContext();
+  const bool changed = command(ctx);
+  const Selection& after = input_.selection();
+  if (after.kind != before.kind || after.row1 != before.row1 || after.row2 != before.row2 ||
+      after.time1 != before.time1 || after.time2 != before.time2 || after.allRows != before.allRows) {
+    StatusMessage(kStatusSelection, after.Width());
+    Q_EMIT selectionChanged();
+  }
+  if (input_.tracking().x) input_.Retrack();
+  RefreshScrollBars();
+  viewport()->update();
+  return changed;
+}
+
+bool CPlsView::CanEdit(const std::function<bool(const EditCommandContext&)>& rule) {
+  return rule(EditContext());
+}
+
+void CPlsView::PasteCommand() {
+  const QPoint at = fromContextMenu_ ? QPoint(input_.tracking().clientX, input_.tracking().clientY) : MousePosition();
+  RunEdit([this, at](EditCommandContext& ctx) { return Paste(ctx, HereAt(*doc_, at.x(), at.y())); });
+}
+
+void CPlsView::SetEditModes(int eraseMode, int pasteMode) {
+  input_.modes().eraseMode = std::clamp(eraseMode, 0, 4);
+  input_.modes().pasteMode = std::clamp(pasteMode, 0, 1);
+  StatusMessage(kStatusRefresh, 0);
+}
 
 void CPlsView::AfterViewChange(bool undoable) {
   doc_->ExtendClocks(RightEdgeTime());
@@ -470,10 +557,13 @@ void CPlsView::ShowContextMenu(int region, QPoint client) {
 }
 
 void CPlsView::FillWaveformMenu(ChartContextMenu& menu) {
+  AddWaveformEditItems(menu, *this);
+  menu.menu().addSeparator();
   AddZoomItems(menu);
   menu.menu().addSeparator();
   AddOriginItems(menu);
   AddJumpMenu(menu);
+  AddWaveformAnnotationItems(menu, *this);
   menu.menu().addSeparator();
   AddGridMenu(menu);
   AddHiddenRangeMenu(menu);
@@ -482,12 +572,17 @@ void CPlsView::FillWaveformMenu(ChartContextMenu& menu) {
 }
 
 void CPlsView::FillColumnMenu(ChartContextMenu& menu) {
+  AddColumnEditItems(menu, *this);
+  menu.menu().addSeparator();
   AddRowItems(menu);
+  AddColumnAnnotationItems(menu, *this);
   menu.menu().addSeparator();
   AddModeItems(menu);
 }
 
 void CPlsView::FillCornerMenu(ChartContextMenu& menu) {
+  AddCornerEditItems(menu, *this);
+  menu.menu().addSeparator();
   menu.Add(&menu.menu(), ui::MenuShowAllHiddenRows, "contextShowAllHiddenRows", [this] { ShowAllHiddenRowsCommand(); })
       ->setEnabled(std::any_of(doc_->signals.begin(), doc_->signals.end(),
                                [](const CSignal& row) { return row.rowHeight == 0; }));
@@ -495,10 +590,13 @@ void CPlsView::FillCornerMenu(ChartContextMenu& menu) {
 }
 
 void CPlsView::FillRulerMenu(ChartContextMenu& menu) {
+  AddRulerEditItems(menu, *this);
+  menu.menu().addSeparator();
   AddZoomItems(menu);
   menu.menu().addSeparator();
   AddOriginItems(menu);
   AddJumpMenu(menu);
+  AddRulerAnnotationItems(menu, *this);
   menu.menu().addSeparator();
   AddGridMenu(menu);
   AddHiddenRangeMenu(menu);
@@ -591,6 +689,7 @@ void CPlsView::paintEvent(QPaintEvent*) {
   DrawOptions options;
   options.printing = false;
   options.selection = selection().Area();
+  if (annotations_) options.shapeRubberBand = annotations_->RubberBand();
   if (trackingX()) {
     options.tracking = TrackingLine{static_cast<int>(*trackingX()), trackingOffset()};
   }

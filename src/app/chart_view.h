@@ -20,8 +20,10 @@
 #include "app/text_measure.h"
 #include "document/config.h"
 #include "document/document.h"
+#include "view/annotation_input.h"
 #include "view/chart_input.h"
 #include "view/draw.h"
+#include "view/edit_commands.h"
 #include "view/geometry.h"
 #include "view/selection.h"
 
@@ -70,6 +72,20 @@ class CPlsView : public QAbstractScrollArea, public DocumentObserver, private Ch
   void SetBusValuePrompt(BusValuePrompt* prompt) { busPrompt_ = prompt; }
   // Cursors, shapes and marks join the mouse input here.
   void SetAnnotations(AnnotationInput* annotations) { input_.SetAnnotations(annotations); }
+  // The window's own cursors, shapes, marks and tools, their dialogs opened
+  // over this view on the chart it shows; the shape-selection tool is the
+  // program's `shared` one (may be none).
+  void UseAnnotations(SharedShapeTool* shared);
+  // Those annotations; none before UseAnnotations.
+  ChartAnnotations* annotations() { return annotations_.get(); }
+  const ChartAnnotations* annotations() const { return annotations_.get(); }
+  // The tracking pointer as a command uses it: its x and time, or the left
+  // edge of the waveform area when the pointer has not been over the view.
+  double CommandTrackingX() const;
+  double CommandTrackingOffset() const;
+  // Puts the mouse pointer back where the context menu was opened, when the
+  // command came from that menu.
+  void RestorePointer();
   // A job that runs once the window is on screen: 100 ms after the first
   // paint, with the periodic tracking timer stopped while it runs (the
   // new-chart dialog, an import that made the chart).
@@ -106,6 +122,36 @@ class CPlsView : public QAbstractScrollArea, public DocumentObserver, private Ch
 
   // The time at the right edge of the view (absolute), where clocks reach.
   double RightEdgeTime() const;
+
+  // The edit commands' context: this view's chart, selection and modes, and
+  // "here" at the tracking pointer (where the context menu was opened, or
+  // where the mouse was last seen over the chart).
+  EditCommandContext EditContext();
+  // Runs an edit command with that context; afterwards the status bar and
+  // the command states follow. Gives what the command gave.
+  bool RunEdit(const std::function<bool(EditCommandContext&)>& command);
+  // Asks an enabling rule of an edit command.
+  bool CanEdit(const std::function<bool(const EditCommandContext&)>& rule);
+  // Paste at the mouse (the accelerator), or at the point where the context
+  // menu was opened (its item).
+  void PasteCommand();
+  // The bus increment the value commands and waveform extension use.
+  int64_t busIncrement() const { return input_.modes().busIncrement; }
+  void SetBusIncrement(int64_t increment) { input_.modes().busIncrement = increment; }
+  // The erase and paste modes; setting them refreshes the status bar.
+  int eraseMode() const { return input_.modes().eraseMode; }
+  int pasteMode() const { return input_.modes().pasteMode; }
+  void SetEditModes(int eraseMode, int pasteMode);
+  // Runs `dialog` with the tracking pointer frozen, as every modal dialog of
+  // the view does.
+  void WithTrackingFrozen(const std::function<void()>& dialog) {
+    FreezeTracking freeze(*this);
+    dialog();
+  }
+  // The application's settings given to UseSettings, or none.
+  AppSettings* appSettings() const { return settings_; }
+  // Whether the last command came from the context menu.
+  bool fromContextMenu() const { return fromContextMenu_; }
 
  public Q_SLOTS:
   // Commands of the chart window. The zoom of the menu keeps the left edge;
@@ -240,13 +286,6 @@ class CPlsView : public QAbstractScrollArea, public DocumentObserver, private Ch
   void OnTrackingTimer();
   void RunPendingJob();
 
-  // The tracking pointer as a command uses it: its x and time, or the left
-  // edge of the waveform area when the pointer has not been over the view.
-  double CommandTrackingX() const;
-  double CommandTrackingOffset() const;
-  // Puts the mouse pointer back where the context menu was opened, when the
-  // command came from that menu.
-  void RestorePointer();
   void JumpAndShow(double target);
 
   // Context menus.
@@ -281,6 +320,8 @@ class CPlsView : public QAbstractScrollArea, public DocumentObserver, private Ch
   bool fromContextMenu_ = false;
   QPoint menuScreen_;  // where the last context menu was opened
   int pointerShape_ = kPointerIdle;
+  std::unique_ptr<AnnotationDialogs> annotationDialogs_;
+  std::unique_ptr<ChartAnnotations> annotations_;
 };
 
 }  // namespace pulsor

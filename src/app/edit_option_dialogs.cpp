@@ -1,7 +1,6 @@
 #include "app/edit_option_dialogs.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -14,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/color_swatch.h"
+#include "app/dialog_parts.h"
 #include "app/line_style_combo.h"
 #include "view/edit_dialog_texts.h"
 #include "view/view_texts.h"
@@ -23,22 +23,6 @@ namespace pulsor {
 namespace {
 
 QString Text(const char* text) { return QString::fromUtf8(text); }
-
-template <size_t N>
-QComboBox* Choices(QWidget* parent, const char* const (&choices)[N], int current, const char* name) {
-  auto* combo = new QComboBox(parent);
-  combo->setObjectName(name);
-  for (const char* choice : choices) combo->addItem(Text(choice));
-  combo->setCurrentIndex(current >= 0 && current < static_cast<int>(N) ? current : 0);
-  return combo;
-}
-
-QDialogButtonBox* OkCancel(QDialog* dialog) {
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-  return buttons;
-}
 
 }  // namespace
 
@@ -178,11 +162,7 @@ void CValueLineStyleDlg::ShowEntry() {
 void CValueLineStyleDlg::ChooseColor() {
   const int value = CurrentValue();
   if (value < 0) return;
-  LineStyleEntry& entry = options_.styles[static_cast<size_t>(value)];
-  QColorDialog dialog(ToQColor(entry.color), this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  entry.color = BgrOf(dialog.selectedColor());
-  ShowEntry();
+  if (AskColor(this, options_.styles[static_cast<size_t>(value)].color)) ShowEntry();
 }
 
 ValueLineStyleOptions CValueLineStyleDlg::options() const {

@@ -1,6 +1,5 @@
 #include "app/grid_dialogs.h"
 
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -8,14 +7,14 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "app/color_swatch.h"
+#include "app/dialog_parts.h"
 #include "app/entry_error.h"
 #include "app/line_style_combo.h"
-#include "app/qpainter_surface.h"
 #include "model/messages.h"
 #include "view/geometry.h"
 #include "view/view_texts.h"
@@ -25,14 +24,6 @@ namespace pulsor {
 namespace {
 
 QString Text(const char* text) { return QString::fromUtf8(text); }
-
-QIcon Swatch(int32_t bgr) {
-  QPixmap pixmap(32, 14);
-  pixmap.fill(ToQColor(bgr));
-  return QIcon(pixmap);
-}
-
-int32_t ToBgr(const QColor& color) { return color.red() | (color.green() << 8) | (color.blue() << 16); }
 
 }  // namespace
 
@@ -46,10 +37,7 @@ CGridWidthDlg::CGridWidthDlg(CPlsDoc& doc, QWidget* parent)
   width_->selectAll();
   auto* form = new QFormLayout(this);
   form->addRow(Text(ui::GridWidthLabel), width_);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  form->addRow(buttons);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  form->addRow(OkCancel(this));
 }
 
 void CGridWidthDlg::accept() {
@@ -103,16 +91,13 @@ CGridExpertDlg::CGridExpertDlg(const std::vector<GridLine>& grids, double propos
   look->addRow(Text(ui::GridExpertColorLabel), color_);
   look->addRow(Text(ui::GridExpertStyleLabel), style_);
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(listLabel);
   layout->addLayout(listRow);
   layout->addLayout(look);
   layout->addWidget(new QLabel(Text(ui::GridExpertNote), this));
-  layout->addWidget(buttons);
+  layout->addWidget(OkCancel(this));
 
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(table_, &QTableWidget::itemChanged, this, &CGridExpertDlg::OnItemChanged);
   connect(table_, &QTableWidget::itemSelectionChanged, this, &CGridExpertDlg::OnCurrentRowChanged);
   connect(add_, &QPushButton::clicked, this, &CGridExpertDlg::AddGrid);
@@ -176,7 +161,7 @@ void CGridExpertDlg::UpdateLookControls() {
   remove_->setEnabled(row >= 0 && list_.CanRemove());
   if (row < 0) return;
   const GridLine& grid = list_.entry(row).grid;
-  color_->setIcon(Swatch(grid.color));
+  color_->setIcon(ColorSwatch(grid.color));
   const bool wasFilling = filling_;
   filling_ = true;
   style_->setCurrentIndex(grid.style >= 0 && grid.style < style_->count() ? grid.style : 0);
@@ -203,10 +188,7 @@ void CGridExpertDlg::RemoveGrid() {
 void CGridExpertDlg::ChooseColor() {
   int row = CurrentRow();
   if (row < 0) return;
-  QColorDialog dialog(ToQColor(list_.entry(row).grid.color), this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  list_.entry(row).grid.color = ToBgr(dialog.selectedColor());
-  UpdateLookControls();
+  if (AskColor(this, list_.entry(row).grid.color)) UpdateLookControls();
 }
 
 void CGridExpertDlg::accept() {

@@ -14,17 +14,26 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include "app/annotation_menus.h"
 #include "app/app_texts.h"
 #include "app/application.h"
+#include "app/bus_value_dialog.h"
 #include "app/chart_view.h"
 #include "app/child_frame.h"
+#include "app/edit_command_table.h"
+#include "app/edit_texts.h"
 #include "app/import_commands.h"
+#include "app/menu_command.h"
 #include "app/export_commands.h"
 #include "app/new_chart_dialog.h"
+#include "app/signal_dialog.h"
+#include "app/status_images.h"
+#include "app/style_toolbars.h"
 #include "document/document_file.h"
 #include "document/document_messages.h"
 #include "document/new_chart.h"
 #include "document/undo.h"
+#include "view/annotation_commands.h"
 #include "view/geometry.h"
 #include "view/view_texts.h"
 
@@ -36,20 +45,12 @@ constexpr int kRecentFiles = 4;
 
 QString Text(const char* text) { return QString::fromUtf8(text); }
 
-// Menu texts carry their shortcut after a tab; Qt wants it separately.
-QAction* AddCommand(QMenu* menu, const char* text, const QString& name) {
-  QString label = Text(text);
-  QString shortcut;
-  int tab = label.indexOf('\t');
-  if (tab >= 0) {
-    shortcut = label.mid(tab + 1);
-    label = label.left(tab);
-  }
-  QAction* action = menu->addAction(label);
-  action->setObjectName(name);
-  if (!shortcut.isEmpty()) action->setShortcut(QKeySequence(shortcut));
-  return action;
-}
+// The chart windows' messages beyond those of view/chart_input.h.
+constexpr int kStatusFontControlsOff = 4;  // the "[色]" bar's controls are disabled
+constexpr int kStatusFontControlsOn = 5;
+constexpr int kStatusToolImage = 8;  // show the tool picture
+
+constexpr int kModesInterval = 1000;  // ms, timer 2
 
 }  // namespace
 
@@ -61,7 +62,16 @@ CMainFrame::CMainFrame(CPlsApp* app, QWidget* parent) : QMainWindow(parent), app
   recent_ = QSettings().value("recentFiles").toStringList().mid(0, kRecentFiles);
   CreateMenus();
   CreateStatusBar();
+  CreateStyleBars();
+  annotationMenus_ = new AnnotationMenus(menuBar(), menuBar()->findChild<QMenu*>("menuView"),
+                                         menuBar()->findChild<QMenu*>("menuJump"), [this] { return ActiveView(); }, this);
+  connect(annotationMenus_, &AnnotationMenus::toolChanged, this, &CMainFrame::ShowStatusImages);
+  if (app_) shapeTool_.commentMode = app_->settings().ini.commentMode;
   connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] { UpdateCommands(); });
+  connect(mdiArea_, &QMdiArea::subWindowActivated, this, &CMainFrame::ActiveChartChanged);
+  modesTimer_ = new QTimer(this);
+  connect(modesTimer_, &QTimer::timeout, this, &CMainFrame::KeepActiveModes);
+  modesTimer_->start(kModesInterval);
   auto* timer = new QTimer(this);
   connect(timer, &QTimer::timeout, this, &CMainFrame::UpdateCommands);
   timer->start(1000);
@@ -115,6 +125,8 @@ void CMainFrame::CreateMenus() {
     UpdateCommands();
   });
   chartActions_ << undo_ << redo_;
+  edit->addSeparator();
+  AddEditMenuCommands(edit, [this] { return ActiveView(); }, editActions_);
 
   QMenu* view = menuBar()->addMenu(Text(ui::MenuView));
   view->setObjectName("menuView");
@@ -180,13 +192,111 @@ void CMainFrame::CreateStatusBar() {
   readOut_ = new QLabel(this);
   readOut_->setObjectName("readOut");
   readOut_->setMinimumWidth(320);
+  // Pane 0 holds the edit modes (messages cover it while they show), panes
+  // 1 and 2 the tool and move-mode pictures, pane 3 the read-out.
+  editMode_ = new QLabel(this);
+  editMode_->setObjectName("editMode");
+  statusBar()->addWidget(editMode_, 1);
+  toolPane_ = new QLabel(this);
+  toolPane_->setObjectName("toolPane");
+  toolPane_->setMinimumWidth(76);
+  toolPane_->setPixmap(ToolStatusImage(ToolPicture::None));
+  movePane_ = new QLabel(this);
+  movePane_->setObjectName("movePane");
+  movePane_->setMinimumWidth(76);
+  movePane_->setPixmap(MoveModeStatusImage(false));
+  statusBar()->addPermanentWidget(toolPane_);
+  statusBar()->addPermanentWidget(movePane_);
   statusBar()->addPermanentWidget(readOut_);
+}
+
+void CMainFrame::CreateStyleBars() {
+  colorBar_ = new CColorToolBar(this);
+  lineBar_ = new CLineToolBar(this);
+  addToolBar(Qt::TopToolBarArea, colorBar_);
+  addToolBar(Qt::TopToolBarArea, lineBar_);
+  connect(colorBar_, &CColorToolBar::attributeChanged, this, &CMainFrame::ApplyStyleChange);
+  connect(lineBar_, &CLineToolBar::attributeChanged, this, &CMainFrame::ApplyStyleChange);
+  QMenu* view = menuBar()->findChild<QMenu*>("menuView");
+  if (!view) return;
+  view->addSeparator();
+  const std::pair<QToolBar*, const char*> bars[] = {{colorBar_, ui::MenuColorBar}, {lineBar_, ui::MenuLineBar}};
+  for (const auto& [bar, text] : bars) {
+    QAction* toggle = bar->toggleViewAction();
+    toggle->setText(Text(text));
+    toggle->setObjectName(bar == colorBar_ ? "actionColorBar" : "actionLineBar");
+    view->addAction(toggle);
+  }
+}
+
+void CMainFrame::OnFrameMessage(int code, double) {
+  if (!ActiveView()) return;
+  switch (code) {
+    case kStatusColorBar:
+    case kStatusLineBar: ShowActiveStyle(); break;
+    case kStatusFontControlsOff: colorBar_->setEnabled(false); break;
+    case kStatusFontControlsOn: colorBar_->setEnabled(true); break;
+    case kStatusMoveMode:
+    case kStatusToolImage: ShowStatusImages(); break;
+    default: break;
+  }
+}
+
+void CMainFrame::ActiveChartChanged() {
+  CPlsView* view = ActiveView();
+  if (!view) return;
+  editMode_->setText(QString::fromStdString(EditModeReadOut(view->eraseMode(), view->pasteMode())));
+  ShowActiveStyle();
+  ShowStatusImages();
+  annotationMenus_->Update();
+}
+
+void CMainFrame::ShowActiveStyle() {
+  CPlsView* view = ActiveView();
+  if (!view) return;
+  colorBar_->ShowStyle(view->doc().currentStyle);
+  lineBar_->ShowStyle(view->doc().currentStyle);
+}
+
+void CMainFrame::ShowStatusImages() {
+  CPlsView* view = ActiveView();
+  if (!view) return;
+  const ToolPicture tool = view->annotations() ? ToolPictureOf(view->annotations()->tools()) : ToolPicture::None;
+  toolPane_->setPixmap(ToolStatusImage(tool));
+  movePane_->setPixmap(MoveModeStatusImage(view->moveMode()));
+}
+
+void CMainFrame::ApplyStyleChange(const StyleChange& change) {
+  CPlsView* view = ActiveView();
+  if (!view) return;
+  view->RunEdit([&change](EditCommandContext& ctx) { return ApplyStyleAttribute(ctx, change); });
+  ShowActiveStyle();
+  UpdateCommands();
+}
+
+void CMainFrame::KeepActiveModes() {
+  CPlsView* view = ActiveView();
+  if (!view) return;
+  const bool selecting = view->annotations() && view->annotations()->tools().SelectToolArmed();
+  shapeTool_.commentMode = selecting ? DRAW_TOOL_SELECT : DRAW_TOOL_NONE;
+  busIncrement_ = view->busIncrement();
+  if (app_) {
+    IniSettings& ini = app_->settings().ini;
+    ini.moveMode = view->moveMode() ? 1 : 0;
+    ini.edgeMoveInfinite = view->followMode() ? 1 : 0;
+    ini.eraseWaveMode = view->eraseMode();
+    ini.pasteMode = view->pasteMode();
+    ini.commentMode = shapeTool_.commentMode;
+  }
+  ShowStatusImages();
+  annotationMenus_->Update();
 }
 
 void CMainFrame::UpdateCommands() {
   CPlsView* view = ActiveView();
   for (QAction* action : chartActions_) action->setEnabled(view != nullptr);
   UpdateExportCommands(exportMenu_, settingsMenu_, view);
+  UpdateEditCommands(editActions_, view);
   if (!view) return;
   const CPlsDoc& doc = view->doc();
   undo_->setEnabled(doc.CanUndo());
@@ -231,7 +341,18 @@ CChildFrame* CMainFrame::AddChild(std::shared_ptr<CPlsDoc> doc, const QString& p
   auto* child = new CChildFrame(doc, untitled);
   mdiArea_->addSubWindow(child);
   if (!path.isEmpty()) child->setPath(path);
-  connect(child->view(), &CPlsView::readOutChanged, readOut_, &QLabel::setText);
+  CPlsView* view = child->view();
+  connect(view, &CPlsView::readOutChanged, readOut_, &QLabel::setText);
+  connect(view, &CPlsView::editModeChanged, editMode_, &QLabel::setText);
+  connect(view, &CPlsView::frameMessage, this, &CMainFrame::OnFrameMessage);
+  connect(view, &CPlsView::rowSettingsRequested, view,
+          [view](int row) { RunChangeRowDialog(view, view->doc(), row, view->RightEdgeTime()); });
+  connect(view, &CPlsView::addRowRequested, view,
+          [view](int index) { RunAddRowDialog(view, view->doc(), index, view->RightEdgeTime()); });
+  view->UseAnnotations(&shapeTool_);
+  view->SetBusValuePrompt(new QtBusValuePrompt(view));
+  if (app_) view->UseSettings(&app_->settings());
+  view->SetBusIncrement(busIncrement_);
   // Ctrl+D works from the keyboard too, so its state cannot wait for a menu
   // to open.
   connect(child->view(), &CPlsView::selectionChanged, this, &CMainFrame::UpdateCommands);
@@ -333,6 +454,7 @@ void CMainFrame::RebuildRecentMenu() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+  KeepActiveModes();
   mdiArea_->closeAllSubWindows();
   if (!mdiArea_->subWindowList().isEmpty()) {
     event->ignore();

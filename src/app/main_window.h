@@ -3,16 +3,23 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include "view/annotation_tools.h"
+
 class QAction;
 class QLabel;
 class QMdiArea;
 class QMenu;
+class QTimer;
 
 namespace pulsor {
 
+class AnnotationMenus;
 class CChildFrame;
+class CColorToolBar;
+class CLineToolBar;
 class CPlsApp;
 class CPlsView;
+struct StyleChange;
 
 // The main frame: menus, bars and the area that holds one window per chart.
 class CMainFrame : public QMainWindow {
@@ -49,6 +56,20 @@ class CMainFrame : public QMainWindow {
   void AddRecent(const QString& path);
   void RebuildRecentMenu();
   void UpdateCommands();
+  // The "[色]" and "[線]" bars, shown and hidden from the View menu.
+  void CreateStyleBars();
+  // A chart window's message to the frame (the kStatus... codes).
+  void OnFrameMessage(int code, double value);
+  // Another chart window became the active one.
+  void ActiveChartChanged();
+  // The bars show the active chart's current style.
+  void ShowActiveStyle();
+  // Panes 1 and 2: the active window's tool picture and move mode.
+  void ShowStatusImages();
+  void ApplyStyleChange(const StyleChange& change);
+  // Every second, and before the frame closes: the active window's editing
+  // modes become the ones new windows (and the next start) begin with.
+  void KeepActiveModes();
   void ForActiveView(void (CPlsView::*command)());
 
   CPlsApp* app_;
@@ -59,9 +80,21 @@ class CMainFrame : public QMainWindow {
   QMenu* exportMenu_ = nullptr;
   QMenu* settingsMenu_ = nullptr;
   QLabel* readOut_ = nullptr;
+  QLabel* editMode_ = nullptr;
+  QLabel* toolPane_ = nullptr;
+  QLabel* movePane_ = nullptr;
+  CColorToolBar* colorBar_ = nullptr;
+  CLineToolBar* lineBar_ = nullptr;
+  AnnotationMenus* annotationMenus_ = nullptr;
+  QTimer* modesTimer_ = nullptr;  // 2
+  // What the program keeps of the windows' modes besides the settings: the
+  // shape selection every window shares, and the bus increment.
+  SharedShapeTool shapeTool_;
+  int64_t busIncrement_ = 1;
   QStringList recent_;
   int untitledCount_ = 0;
   QList<QAction*> chartActions_;
+  QList<QAction*> editActions_;
   QAction* undo_ = nullptr;
   QAction* redo_ = nullptr;
   QAction* zoomIn_ = nullptr;

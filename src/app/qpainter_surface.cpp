@@ -43,7 +43,9 @@ void QPainterSurface::FillHatched(const Rect& rect, int32_t color) {
 void QPainterSurface::Line(int x1, int y1, int x2, int y2, int width, int32_t color) {
   QPen pen(ToQColor(color));
   pen.setWidth(width <= 1 ? 0 : width);
-  pen.setCapStyle(width <= 1 ? Qt::SquareCap : Qt::RoundCap);
+  // A thin line leaves out its last pixel, so dots and dashes drawn as short
+  // lines stay apart.
+  pen.setCapStyle(width <= 1 ? Qt::FlatCap : Qt::RoundCap);
   painter_.setPen(pen);
   painter_.drawLine(x1, y1, x2, y2);
 }

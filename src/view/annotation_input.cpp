@@ -140,7 +140,8 @@ AnnotationRelease ChartAnnotations::Release(ChartInput& input, const PointerEven
   if (ended == Grab::NewShape) {
     const NewShapeEnd end = FinishNewShape(doc, shapeGrip_.index);
     release.drewShape = end != NewShapeEnd::Discarded;
-    if (end == NewShapeEnd::TextBox && dialogs_) dialogs_->OpenTextBox(shapeGrip_.index);
+    // The text dialog's OK commits the new box with its text: one undo step.
+    if (end == NewShapeEnd::TextBox && dialogs_ && dialogs_->OpenTextBox(shapeGrip_.index)) release.drewShape = false;
   }
   if (ended == Grab::RubberBand) input.host().Redraw();
   return release;

@@ -22,7 +22,9 @@ class AnnotationDialogs {
  public:
   virtual ~AnnotationDialogs() = default;
   // The text box's text dialog ("CTextBoxDlg", TextBoxEntry), over the box.
-  virtual void OpenTextBox(int comment) = 0;
+  // Gives whether the dialog committed (its OK commits the box with its
+  // text); a cancelled dialog leaves the new box to the press's own commit.
+  virtual bool OpenTextBox(int comment) = 0;
   // "CConfigCursorDlg" (CursorSettings), near (x, y): the middle of the
   // cursor's label line.
   virtual void OpenCursorSettings(int cursor, int x, int y) = 0;

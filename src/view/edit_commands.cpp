@@ -521,7 +521,9 @@ bool SetLogicValue(EditCommandContext& ctx, int value) {
   WatchedPrompt prompt(ctx.prompt);
   const EditContext edit = MakeEditContext(doc, &prompt);
 
-  if (ctx.selection.Empty()) {
+  // A right click leaves a time selection of no width at the menu point: it
+  // covers no time, so the value goes "here" as without a selection.
+  if (ctx.selection.Empty() || (ctx.selection.IsTimeRange() && ctx.selection.Width() == 0)) {
     if (!ctx.here || !IsRow(doc, ctx.here->row)) return false;
     if (!CanSetValue(doc.signals[static_cast<size_t>(ctx.here->row)].kind, value)) return false;
     const double t = ctx.here->time;

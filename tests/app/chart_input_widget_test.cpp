@@ -7,17 +7,15 @@
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
-#include <QMdiArea>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "app/chart_view.h"
-#include "app/child_frame.h"
-#include "app/main_window.h"
 #include "app/pointer_shapes.h"
+#include "chart_fixture.h"
+#include "modal_script.h"
 #include "document/chart_ops.h"
 #include "model/waveform_ops.h"
 #include "view/geometry.h"
@@ -25,58 +23,16 @@
 namespace pulsor {
 namespace {
 
-constexpr double kNs = 1000.0;  // ps
-constexpr int kHeader = 54;     // the ruler band of the default chart font
-constexpr int kWaveLeft = 184;  // the default columns
+using namespace pulsor::testing;
 
-int XAt(double ns) { return kWaveLeft + static_cast<int>(ns * 10); }
-int YInRow(int row) { return kHeader + 24 * row + 12; }
-
-class ChartInputWidget : public ::testing::Test {
+// Rows A, B, C toggling every 10 ns up to 1 us: x = 184 + 10 t.
+class ChartInputWidget : public ChartWindowTest {
  protected:
   void SetUp() override {
-    frame_ = std::make_unique<CMainFrame>();
-    frame_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_.get()));
+    ChartWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     view_ = OpenChart();
     area_ = view_->viewport();
-  }
-  void TearDown() override {
-    for (QMdiSubWindow* window : frame_->mdiArea()->subWindowList()) {
-      if (auto* child = qobject_cast<CChildFrame*>(window)) child->doc().SetModified(false);
-    }
-    frame_->close();
-    frame_.reset();
-  }
-
-  // Rows A, B, C toggling every 10 ns up to 1 us, at ten pixels per
-  // nanosecond, with a main grid of 1 ns that snaps: x = 184 + 10 t.
-  CPlsView* OpenChart() {
-    CChildFrame* child = frame_->NewChart(false);
-    CPlsDoc& doc = child->doc();
-    for (const char* name : {"A", "B", "C"}) {
-      CSignal row;
-      row.kind = KIND_SIGNAL;
-      row.name = name;
-      row.rowHeight = 24;
-      for (int i = 0; i <= 100; ++i) {
-        SEdge edge;
-        edge.time = i * 10 * kNs;
-        edge.value = i % 2 ? LV_H : LV_L;
-        row.edges.push_back(edge);
-      }
-      doc.AppendSignal(row);
-    }
-    doc.timeAxis.tickSpacing = 100;
-    doc.timeAxis.tickTime = 10 * kNs;
-    doc.timeAxis.tickStep = 0;
-    doc.timeAxis.leftTime = 0;
-    doc.timeAxis.grids.front().step = 1 * kNs;
-    doc.CommitView();
-    doc.ResetHistory();
-    doc.SetModified(false);
-    QTest::qWait(20);
-    return child->view();
   }
 
   CPlsDoc& doc() { return view_->doc(); }
@@ -130,7 +86,6 @@ class ChartInputWidget : public ::testing::Test {
     timer->start(10);
   }
 
-  std::unique_ptr<CMainFrame> frame_;
   CPlsView* view_ = nullptr;
   QWidget* area_ = nullptr;
 };
@@ -254,6 +209,8 @@ TEST_F(ChartInputWidget, DoubleClicksOnRowsAskForTheirDialogs) {
   });
   QObject::connect(view_, &CPlsView::addRowRequested, &receiver,
                    [&](int index) { asked.emplace_back("add", index); });
+  // The main window answers with the row dialogs; both are cancelled.
+  modal::ModalScript dialogs({modal::Cancel, modal::Cancel});
   QTest::mouseDClick(area_, Qt::LeftButton, {}, QPoint(60, YInRow(1)));
   QTest::mouseRelease(area_, Qt::LeftButton, {}, QPoint(60, YInRow(1)));
   QTest::mouseDClick(area_, Qt::LeftButton, {}, QPoint(60, YInRow(6)));

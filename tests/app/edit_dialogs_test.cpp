@@ -1,22 +1,17 @@
 // The editing dialogs and the attribute tool bars, driven as a user drives
 // them: fields typed, buttons clicked, message boxes answered, offscreen.
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
-#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -27,77 +22,12 @@
 #include "document/undo.h"
 #include "model/messages.h"
 #include "view/edit_dialog_texts.h"
+#include "modal_script.h"
 
 namespace pulsor {
 namespace {
 
-QString Shown(std::string_view message) {
-  return QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())).replace("\r\n", "\n");
-}
-
-// Answers the modal windows that open, in order: each step gets the next
-// modal window it has not seen yet. A window no step is left for is
-// rejected and counted, so a test never hangs on a dialog it did not expect.
-class ModalScript {
- public:
-  using Step = std::function<void(QWidget*)>;
-
-  explicit ModalScript(std::vector<Step> steps) : steps_(std::move(steps)) {
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
-    timer_.start(10);
-  }
-
-  size_t stepsLeft() const { return steps_.size() - next_; }
-  int unexpected() const { return unexpected_; }
-
- private:
-  void Poll() {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal->property("scripted").toBool()) return;
-    modal->setProperty("scripted", true);
-    if (next_ >= steps_.size()) {
-      ++unexpected_;
-      if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
-      return;
-    }
-    // Off the timer: a step that opens a message box waits in it, and the
-    // timer must go on polling meanwhile.
-    QTimer::singleShot(0, modal, [step = steps_[next_++], modal] { step(modal); });
-  }
-
-  std::vector<Step> steps_;
-  size_t next_ = 0;
-  int unexpected_ = 0;
-  QTimer timer_;
-};
-
-template <class T>
-T* Field(QWidget* dialog, const char* name) {
-  T* field = dialog ? dialog->findChild<T*>(name) : nullptr;
-  EXPECT_NE(field, nullptr) << name;
-  return field;
-}
-
-void ClickOk(QWidget* dialog) {
-  auto* buttons = dialog ? dialog->findChild<QDialogButtonBox*>() : nullptr;
-  ASSERT_NE(buttons, nullptr);
-  buttons->button(QDialogButtonBox::Ok)->click();
-}
-
-void Cancel(QWidget* dialog) {
-  if (auto* d = qobject_cast<QDialog*>(dialog)) d->reject();
-}
-
-// A step that checks a message box's text and answers it with OK.
-ModalScript::Step ExpectMessage(std::string_view message) {
-  const QString text = Shown(message);
-  return [text](QWidget* widget) {
-    auto* box = qobject_cast<QMessageBox*>(widget);
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->text(), text);
-    box->button(QMessageBox::Ok)->click();
-  };
-}
+using namespace modal;
 
 int PageOf(int32_t kind) {
   for (size_t i = 0; i < CSignalDlg::kPageKinds.size(); ++i) {
@@ -308,16 +238,13 @@ TEST(EditDialogs, ChangeRowOpensTheTimeScaleDialogForAScaleRowAndNothingForABlan
         Field<QLineEdit>(dialog, "width")->setText("0ns");
         ClickOk(dialog);
       },
-      [](QWidget* box) {
-        ExpectMessage(msg::ZeroWidth)(box);
-        // The dialog stayed open behind the message: type on.
-        QTimer::singleShot(0, [] {
-          QWidget* dialog = QApplication::activeModalWidget();
-          Field<QLineEdit>(dialog, "width")->setText("5ns");
-          Field<QLineEdit>(dialog, "unitName")->setText("T");
-          ClickOk(dialog);
-        });
-      },
+      // The dialog stayed open behind the message: type on.
+      AfterMessage(msg::ZeroWidth,
+                   [](QWidget* dialog) {
+                     Field<QLineEdit>(dialog, "width")->setText("5ns");
+                     Field<QLineEdit>(dialog, "unitName")->setText("T");
+                     ClickOk(dialog);
+                   }),
   });
   ASSERT_TRUE(RunChangeRowDialog(nullptr, doc, 0, 100000));
   EXPECT_EQ(doc.signals[0].period, 5000);
@@ -401,14 +328,11 @@ TEST(EditDialogs, OptionDialogsKeepWhatWasChosen) {
         Field<QLineEdit>(dialog, "increment")->setText("five");
         ClickOk(dialog);
       },
-      [](QWidget* box) {
-        ExpectMessage(msg::BusIncrementEntry)(box);
-        QTimer::singleShot(0, [] {
-          QWidget* dialog = QApplication::activeModalWidget();
-          Field<QLineEdit>(dialog, "increment")->setText("-5");
-          ClickOk(dialog);
-        });
-      },
+      AfterMessage(msg::BusIncrementEntry,
+                   [](QWidget* dialog) {
+                     Field<QLineEdit>(dialog, "increment")->setText("-5");
+                     ClickOk(dialog);
+                   }),
   });
   ASSERT_TRUE(RunEditOptionsDialog(nullptr, modes, ini));
   EXPECT_EQ(modes.eraseMode, 2);

@@ -10,7 +10,6 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -21,70 +20,23 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "app/chart_view.h"
-#include "app/child_frame.h"
-#include "app/main_window.h"
 #include "app/text_measure.h"
+#include "chart_fixture.h"
 #include "model/messages.h"
 #include "model/time_value.h"
+#include "modal_script.h"
 #include "view/geometry.h"
 
 namespace pulsor {
 namespace {
 
-constexpr double kNs = 1000.0;  // ps
-constexpr int kHeader = 54;     // the ruler band of the default chart font
-constexpr int kWaveLeft = 184;  // the default columns
+using namespace pulsor::testing;
+using modal::Shown;
 
-QString Shown(std::string_view message) {
-  return QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())).replace("\r\n", "\n");
-}
-
-class ViewCommands : public ::testing::Test {
+// The charts opened have rows A, B, C toggling every 10 ns up to 1 us:
+// x = 184 + 10 t.
+class ViewCommands : public ChartWindowTest {
  protected:
-  void SetUp() override {
-    frame_ = std::make_unique<CMainFrame>();
-    frame_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_.get()));
-  }
-  void TearDown() override {
-    for (QMdiSubWindow* window : frame_->mdiArea()->subWindowList()) {
-      if (auto* child = qobject_cast<CChildFrame*>(window)) child->doc().SetModified(false);
-    }
-    frame_->close();
-    frame_.reset();
-  }
-
-  // Three rows A, B, C toggling every 10 ns up to 1 us, at ten pixels per
-  // nanosecond, with a main grid of 1 ns that snaps: x = 184 + 10 t.
-  CPlsView* OpenChart() {
-    CChildFrame* child = frame_->NewChart(false);
-    CPlsDoc& doc = child->doc();
-    for (const char* name : {"A", "B", "C"}) {
-      CSignal row;
-      row.kind = KIND_SIGNAL;
-      row.name = name;
-      row.rowHeight = 24;
-      for (int i = 0; i <= 100; ++i) {
-        SEdge edge;
-        edge.time = i * 10 * kNs;
-        edge.value = i % 2 ? LV_H : LV_L;
-        row.edges.push_back(edge);
-      }
-      doc.AppendSignal(row);
-    }
-    doc.timeAxis.tickSpacing = 100;
-    doc.timeAxis.tickTime = 10 * kNs;
-    doc.timeAxis.tickStep = 0;
-    doc.timeAxis.leftTime = 0;
-    doc.timeAxis.grids.front().step = 1 * kNs;
-    doc.CommitView();
-    doc.ResetHistory();
-    doc.SetModified(false);
-    QTest::qWait(20);
-    return child->view();
-  }
-
   QAction* Action(const char* name) const { return frame_->findChild<QAction*>(name); }
 
   // The menus grey and check their items as they open.
@@ -141,8 +93,6 @@ class ViewCommands : public ::testing::Test {
   }
 
   static void RightClick(CPlsView* view, QPoint at) { QTest::mouseClick(view->viewport(), Qt::RightButton, {}, at); }
-
-  std::unique_ptr<CMainFrame> frame_;
 };
 
 // ---- Zoom ----------------------------------------------------------------------------

@@ -49,7 +49,10 @@ class Host : public ChartInputHost {
 
 class Dialogs : public AnnotationDialogs {
  public:
-  void OpenTextBox(int comment) override { opened.push_back("text box " + std::to_string(comment)); }
+  bool OpenTextBox(int comment) override {
+    opened.push_back("text box " + std::to_string(comment));
+    return false;
+  }
   void OpenCursorSettings(int cursor, int x, int y) override {
     opened.push_back("cursor " + std::to_string(cursor) + " at " + std::to_string(x) + "," + std::to_string(y));
   }

@@ -24,16 +24,6 @@ namespace {
 
 using namespace pulsor::testing;
 
-SComment Shape(int type, double t1, int y1, double t2, int y2) {
-  SComment c;
-  c.type = type;
-  c.time1 = t1;
-  c.time2 = t2;
-  c.y1 = y1;
-  c.y2 = y2;
-  return c;
-}
-
 class ShapesTest : public ::testing::Test {
  protected:
   void SetUp() override { MakeAnnotationChart(doc); }

@@ -7,43 +7,20 @@
 
 #include "view/geometry.h"
 #include "view/view_texts.h"
+#include "view_chart.h"
 
 namespace pulsor {
 namespace {
 
-constexpr double kNs = 1000.0;  // ps
-constexpr int kHeader = 54;     // the ruler band of the default chart font
-constexpr int kWaveLeft = 184;  // the default columns
+using namespace pulsor::testing;
 
-// Rows A, B, C of 24 pixels toggling every 10 ns up to 100 ns; ten pixels per
-// nanosecond (x = 184 + 10 t) and a main grid of 1 ns that snaps.
+// Rows A, B, C of 24 pixels toggling every 10 ns up to 100 ns, with a view
+// wide enough for 100 ns; its first state in the history.
 void MakeChart(CPlsDoc& doc) {
-  for (const char* name : {"A", "B", "C"}) {
-    CSignal row;
-    row.kind = KIND_SIGNAL;
-    row.name = name;
-    row.rowHeight = 24;
-    for (int i = 0; i <= 10; ++i) {
-      SEdge edge;
-      edge.time = i * 10 * kNs;
-      edge.value = i % 2 ? LV_H : LV_L;
-      row.edges.push_back(edge);
-    }
-    doc.signals.push_back(row);
-  }
-  doc.viewWidth = kWaveLeft + 1000;
-  doc.viewHeight = 400;
-  doc.timeAxis.tickSpacing = 100;
-  doc.timeAxis.tickTime = 10 * kNs;
-  doc.timeAxis.tickStep = 0;
-  doc.timeAxis.leftTime = 0;
-  doc.timeAxis.grids.front().step = 1 * kNs;
-  doc.timeAxis.grids.front().snap = 1;
+  MakeToggleChart(doc, kWaveLeft + 1000);
   doc.ResetHistory();
 }
 
-int XAt(double ns) { return kWaveLeft + static_cast<int>(ns * 10); }
-int YInRow(int row) { return kHeader + 24 * row + 12; }
 double EdgeTime(const CPlsDoc& doc, int row, int index) {
   return doc.signals[static_cast<size_t>(row)].edges[static_cast<size_t>(index)].time;
 }

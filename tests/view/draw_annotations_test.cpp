@@ -67,13 +67,8 @@ class DrawAnnotationsTest : public ::testing::Test {
     return std::find(lines.begin(), lines.end(), s) != lines.end();
   }
 
-  SComment Shape(int type, double t1, int y1, double t2, int y2) {
-    SComment c;
-    c.type = type;
-    c.time1 = t1;
-    c.time2 = t2;
-    c.y1 = y1;
-    c.y2 = y2;
+  static SComment Shape(int type, double t1, int y1, double t2, int y2) {
+    SComment c = testing::Shape(type, t1, y1, t2, y2);
     c.color = kInk;
     return c;
   }

@@ -1,0 +1,41 @@
+#pragma once
+// The chart's edit commands as menu items: one table that the Edit menu of
+// the main window and the context menus of the chart both draw from, so an
+// item reads, enables and runs the same everywhere.
+
+#include <QList>
+#include <functional>
+#include <string>
+
+class QAction;
+class QMenu;
+
+namespace pulsor {
+
+class CPlsView;
+class ChartContextMenu;
+
+struct EditMenuCommand {
+  const char* text;  // the menu text, "\t" before the shortcut
+  std::string name;  // the action's object name
+  std::function<void(CPlsView&)> run;
+  std::function<bool(CPlsView&)> enabled;  // always enabled when empty
+  std::function<bool(CPlsView&)> checked;  // not checkable when empty
+};
+
+// Every edit command by its object name ("editCopy", "editValueL", ...).
+const EditMenuCommand* FindEditCommand(const char* name);
+
+// The Edit menu of the main window: the commands run on the view
+// `activeView` gives (nothing when there is none). The actions are added to
+// `actions` so UpdateEditCommands can set their states.
+void AddEditMenuCommands(QMenu* menu, const std::function<CPlsView*()>& activeView, QList<QAction*>& actions);
+void UpdateEditCommands(const QList<QAction*>& actions, CPlsView* view);
+
+// The edit items of the context menus, by region.
+void AddWaveformEditItems(ChartContextMenu& menu, CPlsView& view);
+void AddColumnEditItems(ChartContextMenu& menu, CPlsView& view);
+void AddCornerEditItems(ChartContextMenu& menu, CPlsView& view);
+void AddRulerEditItems(ChartContextMenu& menu, CPlsView& view);
+
+}  // namespace pulsor

@@ -1,0 +1,58 @@
+#pragma once
+// A main window on screen and the charts a test opens in it, in the geometry
+// of view_chart.h: rows 24 pixels high under the 54-pixel ruler band, ten
+// pixels per nanosecond from x = 184 and a main grid of 1 ns that snaps.
+// Closing the window at the end asks nothing about saving.
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+#include "../view/view_chart.h"
+#include "app/chart_view.h"
+#include "app/child_frame.h"
+#include "app/main_window.h"
+
+namespace pulsor::testing {
+
+// Rows A, B and C toggling every 10 ns from L at 0 up to 1 us.
+inline std::vector<CSignal> LongToggleRows() {
+  return {ToggleRow("A", 1000), ToggleRow("B", 1000), ToggleRow("C", 1000)};
+}
+
+class ChartWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    frame_ = std::make_unique<CMainFrame>();
+    frame_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_.get()));
+  }
+  void TearDown() override {
+    for (QMdiSubWindow* window : frame_->mdiArea()->subWindowList()) {
+      if (auto* child = qobject_cast<CChildFrame*>(window)) child->doc().SetModified(false);
+    }
+    frame_->close();
+    frame_.reset();
+  }
+
+  // A new chart of `rows` at ten pixels per nanosecond, unmodified and with
+  // nothing to undo.
+  CPlsView* OpenChart(const std::vector<CSignal>& rows = LongToggleRows()) {
+    CChildFrame* child = frame_->NewChart(false);
+    CPlsDoc& doc = child->doc();
+    for (const CSignal& row : rows) doc.AppendSignal(row);
+    UseTenPixelsPerNs(doc.timeAxis);
+    doc.CommitView();
+    doc.ResetHistory();
+    doc.SetModified(false);
+    QTest::qWait(20);
+    return child->view();
+  }
+
+  std::unique_ptr<CMainFrame> frame_;
+};
+
+}  // namespace pulsor::testing
