@@ -10,6 +10,7 @@
 #include "app/chart_view.h"
 #include "app/edit_option_dialogs.h"
 #include "app/edit_texts.h"
+#include "app/menu_command.h"
 #include "view/view_texts.h"
 #include "app/signal_dialog.h"
 #include "view/edit_commands.h"
@@ -155,19 +156,11 @@ const EditMenuCommand& CommandNamed(const char* name) {
   return *command;
 }
 
-// Menu texts carry their shortcut after a tab; a main-menu action takes it
-// as its shortcut, a context-menu item only shows it.
+// A main-menu action takes the shortcut after the tab of its text; a
+// context-menu item only shows it.
 QAction* AddMainAction(QMenu* menu, const EditMenuCommand& command, const std::function<CPlsView*()>& activeView,
                        QList<QAction*>& actions) {
-  QString label = Text(command.text);
-  QString shortcut;
-  if (const int tab = label.indexOf('\t'); tab >= 0) {
-    shortcut = label.mid(tab + 1);
-    label = label.left(tab);
-  }
-  QAction* action = menu->addAction(label);
-  action->setObjectName(QString::fromStdString(command.name));
-  if (!shortcut.isEmpty()) action->setShortcut(QKeySequence(shortcut));
+  QAction* action = AddCommand(menu, command.text, QString::fromStdString(command.name));
   action->setCheckable(static_cast<bool>(command.checked));
   QObject::connect(action, &QAction::triggered, menu, [&command, activeView] {
     if (CPlsView* view = activeView()) command.run(*view);

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <iterator>
 
+#include "app/dialog_parts.h"
 #include "app/entry_error.h"
 #include "app/text_measure.h"
 #include "app/time_scale_dialog.h"
@@ -42,19 +43,6 @@ QComboBox* Choices(QWidget* parent, const char* const* choices, int count, const
 // An index into a combo, or its first entry when the stored value is none of
 // its choices.
 void Choose(QComboBox* combo, int index) { combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : 0); }
-
-QLineEdit* Edit(QWidget* parent, const std::string& text, const char* name) {
-  auto* edit = new QLineEdit(Text(text), parent);
-  edit->setObjectName(name);
-  return edit;
-}
-
-QCheckBox* Check(QWidget* parent, const char* label, bool on, const char* name) {
-  auto* box = new QCheckBox(Text(label), parent);
-  box->setObjectName(name);
-  box->setChecked(on);
-  return box;
-}
 
 const char* PageName(int32_t kind) {
   switch (kind) {

@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "app/color_swatch.h"
+#include "app/dialog_parts.h"
 #include "app/line_style_combo.h"
 #include "view/edit_dialog_records.h"
 #include "view/edit_dialog_texts.h"
@@ -19,22 +20,6 @@ namespace pulsor {
 namespace {
 
 QString Text(const char* text) { return QString::fromUtf8(text); }
-
-// Shows `text` in an editable combo: as its item when it has one, so that
-// finishing the edit does not count as choosing that item once more.
-void ShowComboText(QComboBox* combo, const QString& text) {
-  const QSignalBlocker blocker(combo);
-  combo->setCurrentIndex(combo->findText(text));
-  if (combo->currentIndex() < 0) combo->setEditText(text);
-}
-
-QComboBox* EditableCombo(QWidget* parent, const char* name) {
-  auto* combo = new QComboBox(parent);
-  combo->setObjectName(name);
-  combo->setEditable(true);
-  combo->setInsertPolicy(QComboBox::NoInsert);
-  return combo;
-}
 
 }  // namespace
 
