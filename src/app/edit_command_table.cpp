@@ -4,6 +4,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QString>
+#include <string>
 #include <vector>
 
 #include "app/bus_dialogs.h"
@@ -11,10 +12,10 @@
 #include "app/edit_option_dialogs.h"
 #include "app/edit_texts.h"
 #include "app/menu_command.h"
-#include "view/view_texts.h"
 #include "app/signal_dialog.h"
 #include "view/edit_commands.h"
 #include "view/edit_dialog_records.h"
+#include "view/view_texts.h"
 
 namespace pulsor {
 namespace {
@@ -22,10 +23,10 @@ namespace {
 QString Text(const char* text) { return QString::fromUtf8(text); }
 
 using EditFn = std::function<bool(EditCommandContext&)>;
+using Rule = std::function<bool(const EditCommandContext&)>;
 
 // The logic-value commands are "editValue0" .. "editValue12" by value.
 std::string ValueCommandName(int value) { return "editValue" + std::to_string(value); }
-using Rule = std::function<bool(const EditCommandContext&)>;
 
 // An edit command and its enabling rule, both on the view's context.
 EditMenuCommand Edit(const char* text, const char* name, EditFn command, Rule rule = {}) {
@@ -232,8 +233,7 @@ void AddEditMenuCommands(QMenu* menu, const std::function<CPlsView*()>& activeVi
     CPlsView* view = activeView();
     const bool quad = view && view->quadValues();
     for (QAction* action : values->actions()) {
-      const int v = action->data().toInt();
-      action->setVisible(quad || (v != 11 && v != 12));
+      action->setVisible(LogicMenuOffersValue(action->data().toInt(), quad));
     }
   });
   for (const char* name : {"editAddHere", "editAddHereInvert", "editInvert"}) add(name);
