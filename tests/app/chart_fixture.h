@@ -23,6 +23,29 @@ inline std::vector<CSignal> LongToggleRows() {
   return {ToggleRow("A", 1000), ToggleRow("B", 1000), ToggleRow("C", 1000)};
 }
 
+// Closes the main window without asking to save any chart it shows.
+inline void CloseWithoutSaving(CMainFrame& frame) {
+  for (QMdiSubWindow* window : frame.mdiArea()->subWindowList()) {
+    if (auto* child = qobject_cast<CChildFrame*>(window)) child->doc().SetModified(false);
+  }
+  frame.close();
+}
+
+// Undo gives back the chart before the last change, redo the one after it,
+// each judged by `probe`; with `onlyStep` the change must also be the only
+// one to undo.
+template <class Probe>
+void ExpectUndoRedo(CPlsDoc& doc, Probe probe, bool onlyStep = false) {
+  const auto after = probe();
+  ASSERT_TRUE(doc.CanUndo());
+  doc.Undo();
+  const auto before = probe();
+  EXPECT_NE(before, after);
+  if (onlyStep) EXPECT_FALSE(doc.CanUndo());
+  doc.Redo();
+  EXPECT_EQ(probe(), after);
+}
+
 class ChartWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -31,10 +54,7 @@ class ChartWindowTest : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_.get()));
   }
   void TearDown() override {
-    for (QMdiSubWindow* window : frame_->mdiArea()->subWindowList()) {
-      if (auto* child = qobject_cast<CChildFrame*>(window)) child->doc().SetModified(false);
-    }
-    frame_->close();
+    CloseWithoutSaving(*frame_);
     frame_.reset();
   }
 

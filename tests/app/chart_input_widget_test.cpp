@@ -58,13 +58,7 @@ class ChartInputWidget : public ChartWindowTest {
   // judged by `probe`.
   template <class Probe>
   void ExpectUndoRedo(Probe probe) {
-    const auto after = probe();
-    ASSERT_TRUE(doc().CanUndo());
-    doc().Undo();
-    const auto before = probe();
-    EXPECT_NE(before, after);
-    doc().Redo();
-    EXPECT_EQ(probe(), after);
+    testing::ExpectUndoRedo(doc(), probe);
   }
 
   // Chooses `name` in the next context menu after `inspect` has seen it.

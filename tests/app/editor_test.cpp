@@ -22,6 +22,7 @@
 #include "document/atomic_file.h"
 #include "document/document_file.h"
 #include "view/geometry.h"
+#include "chart_fixture.h"
 
 namespace pulsor {
 namespace {
@@ -38,10 +39,7 @@ class Editor : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_.get()));
   }
   void TearDown() override {
-    for (QMdiSubWindow* window : frame_->mdiArea()->subWindowList()) {
-      if (auto* child = qobject_cast<CChildFrame*>(window)) child->doc().SetModified(false);
-    }
-    frame_->close();
+    testing::CloseWithoutSaving(*frame_);
     frame_.reset();
     fs::remove_all(dir_);
   }

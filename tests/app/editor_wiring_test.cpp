@@ -76,14 +76,7 @@ class EditorWiring : public ChartWindowTest {
   // and leaves nothing more to undo; redo gives the change back.
   template <class Probe>
   void ExpectOneUndoStep(Probe probe) {
-    const auto after = probe();
-    ASSERT_TRUE(doc().CanUndo());
-    doc().Undo();
-    const auto before = probe();
-    EXPECT_NE(before, after);
-    EXPECT_FALSE(doc().CanUndo());
-    doc().Redo();
-    EXPECT_EQ(probe(), after);
+    testing::ExpectUndoRedo(doc(), probe, true);
   }
 
   // Chooses item `name` (in the menu or one of its submenus) of the next
