@@ -4,10 +4,15 @@
 // pixels per nanosecond from x = 184 and a main grid of 1 ns that snaps.
 // Closing the window at the end asks nothing about saving.
 
+#include <QAction>
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,6 +49,26 @@ void ExpectUndoRedo(CPlsDoc& doc, Probe probe, bool onlyStep = false) {
   if (onlyStep) EXPECT_FALSE(doc.CanUndo());
   doc.Redo();
   EXPECT_EQ(probe(), after);
+}
+
+// Chooses item `name` (in the menu or one of its submenus; none when empty)
+// of the next context menu, after `inspect` has seen the menu.
+inline void OnNextMenu(const char* name, std::function<void(QMenu*)> inspect = {}) {
+  auto* timer = new QTimer;
+  auto tries = std::make_shared<int>(0);
+  const QString item = QString::fromUtf8(name);
+  QObject::connect(timer, &QTimer::timeout, [timer, tries, inspect, item] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu && ++*tries < 200) return;
+    timer->stop();
+    timer->deleteLater();
+    if (!menu) return;
+    if (inspect) inspect(menu);
+    QAction* action = item.isEmpty() ? nullptr : menu->findChild<QAction*>(item);
+    menu->close();
+    if (action && action->isEnabled()) action->trigger();
+  });
+  timer->start(10);
 }
 
 class ChartWindowTest : public ::testing::Test {

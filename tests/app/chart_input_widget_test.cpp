@@ -61,25 +61,6 @@ class ChartInputWidget : public ChartWindowTest {
     testing::ExpectUndoRedo(doc(), probe);
   }
 
-  // Chooses `name` in the next context menu after `inspect` has seen it.
-  static void OnNextMenu(std::function<void(QMenu*)> inspect, const char* name = nullptr) {
-    auto* timer = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    const std::string item = name ? name : "";
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, inspect, item] {
-      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      if (!menu && ++*tries < 200) return;
-      timer->stop();
-      timer->deleteLater();
-      if (!menu) return;
-      inspect(menu);
-      QAction* action = item.empty() ? nullptr : menu->findChild<QAction*>(QString::fromStdString(item));
-      menu->close();
-      if (action) action->trigger();
-    });
-    timer->start(10);
-  }
-
   CPlsView* view_ = nullptr;
   QWidget* area_ = nullptr;
 };
@@ -224,8 +205,8 @@ TEST_F(ChartInputWidget, EachRegionHasItsContextMenu) {
   doc().marks = {SMark{"M1", 300 * kNs}, SMark{"M2", 600 * kNs}};
   // The row numbers: the row clicked is selected and the row items work on it.
   bool hideEnabled = false;
-  OnNextMenu([&](QMenu* menu) { hideEnabled = menu->findChild<QAction*>("contextHideRows")->isEnabled(); },
-             "contextHideRows");
+  OnNextMenu("contextHideRows",
+             [&](QMenu* menu) { hideEnabled = menu->findChild<QAction*>("contextHideRows")->isEnabled(); });
   QTest::mouseClick(area_, Qt::RightButton, {}, QPoint(10, YInRow(1)));
   EXPECT_TRUE(hideEnabled);
   EXPECT_EQ(doc().signals[1].rowHeight, 0);
@@ -233,20 +214,20 @@ TEST_F(ChartInputWidget, EachRegionHasItsContextMenu) {
 
   // The corner offers the column widths; the ruler band the marks to jump to.
   QStringList corner;
-  OnNextMenu([&](QMenu* menu) {
+  OnNextMenu("", [&](QMenu* menu) {
     for (QAction* action : menu->actions()) corner << action->objectName();
   });
   QTest::mouseClick(area_, Qt::RightButton, {}, QPoint(60, 20));
   EXPECT_TRUE(corner.contains("contextAutoColumnWidth"));
   EXPECT_FALSE(corner.contains("contextZoomIn"));
 
-  OnNextMenu([](QMenu*) {}, "contextJumpToMark2");
+  OnNextMenu("contextJumpToMark2");
   QTest::mouseClick(area_, Qt::RightButton, {}, QPoint(XAt(20), 20));
   EXPECT_EQ(TimeToX(doc(), 600 * kNs), view_->trackingX().value_or(-1));
   EXPECT_EQ(QCursor::pos(), area_->mapToGlobal(QPoint(XAt(20), 20)));
 
   // The waveform area toggles the move mode.
-  OnNextMenu([](QMenu*) {}, "contextMoveMode");
+  OnNextMenu("contextMoveMode");
   QTest::mouseClick(area_, Qt::RightButton, {}, QPoint(XAt(20), YInRow(0)));
   EXPECT_TRUE(view_->moveMode());
 

@@ -79,25 +79,6 @@ class EditorWiring : public ChartWindowTest {
     testing::ExpectUndoRedo(doc(), probe, true);
   }
 
-  // Chooses item `name` (in the menu or one of its submenus) of the next
-  // context menu, after `inspect` has seen the menu.
-  static void OnNextMenu(const char* name, std::function<void(QMenu*)> inspect = {}) {
-    auto* timer = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    const QString item = QString::fromUtf8(name);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, inspect, item] {
-      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      if (!menu && ++*tries < 200) return;
-      timer->stop();
-      timer->deleteLater();
-      if (!menu) return;
-      if (inspect) inspect(menu);
-      QAction* action = menu->findChild<QAction*>(item);
-      menu->close();
-      if (action && action->isEnabled()) action->trigger();
-    });
-    timer->start(10);
-  }
   void RightClick(QPoint at) {
     QTest::mouseMove(area_, at);
     QTest::mouseClick(area_, Qt::RightButton, {}, at);
