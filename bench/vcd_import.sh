@@ -3,10 +3,11 @@
 #
 # Writes a dump of about 100 MB with 200 signals (150 one-bit signals, 50
 # buses of 4 to 64 bits) under /tmp, then in one run measures
-#   - our reader (bench_vcd_read: the file into a chart, Release build),
+#   - our reader (bench_vcd_read: the file into a chart, Release build, as
+#     the editor's first import: into memory the process has never used),
 #   - vcd2fst converting the same file,
 #   - cat FILE > /dev/null,
-# each in MB/s, and the heap a change point costs once the chart is built.
+# each in MB/s, and the memory a change point costs once the chart is built.
 # Fails unless our reader is at least three times as fast as vcd2fst.
 #
 #   bench/vcd_import.sh [SIZE_MB]
@@ -107,19 +108,18 @@ cat "$vcd" >/dev/null  # every contender reads from the page cache
 cat_rate=$(rate "$(seconds cat "$vcd")")
 fst_rate=$(rate "$(seconds vcd2fst "$vcd" "$work/bench.fst")")
 
-# Our reader: the best of three imports each way.
+# Our reader: the best of three imports.
 csv=$(PULSOR_BENCH_VCD="$vcd" "$build/bench/bench_vcd_read" --benchmark_format=csv 2>/dev/null)
-best() {  # best rate, change points and heap per point of one benchmark's repetitions
+best() {  # best rate, change points and memory per point of one benchmark's repetitions
   printf '%s\n' "$csv" | awk -F, -v name="$1" '
     /^name,/ { for (i = 1; i <= NF; i++) { gsub(/"/, "", $i); col[$i] = i }; next }
     index($1, name) && $1 !~ /_(mean|median|stddev|cv)"?$/ {
       r = $col["bytes_per_second"] / 1e6
-      if (r > best) { best = r; points = $col["change_points"]; heap = $col["heap_per_point"] }
+      if (r > best) { best = r; points = $col["change_points"]; memory = $col["bytes_per_point"] }
     }
-    END { printf "%.1f %.0f %.1f", best, points, heap }'
+    END { printf "%.1f %.0f %.1f", best, points, memory }'
 }
 read -r cold_rate points per_point <<<"$(best BM_LoadByVCD_Cold)"
-read -r warm_rate _ _ <<<"$(best BM_LoadByVCD_Warm)"
 read -r fresh_rate _ _ <<<"$(best BM_FreshMemory)"
 chart_mb=$(awk -v p="$points" -v h="$per_point" 'BEGIN { printf "%.0f", p * h / 1e6 }')
 fill_s=$(awk -v m="$chart_mb" -v r="$fresh_rate" 'BEGIN { printf "%.2f", m / r }')
@@ -128,9 +128,8 @@ ratio() { awk -v a="$1" -v b="$fst_rate" 'BEGIN { printf "%.1f", a / b }'; }
 printf '%-34s %9s MB/s\n' "cat > /dev/null" "$cat_rate"
 printf '%-34s %9s MB/s\n' "vcd2fst" "$fst_rate"
 printf '%-34s %9s MB/s  (%sx vcd2fst)\n' "pulsor LoadByVCD, first import" "$cold_rate" "$(ratio "$cold_rate")"
-printf '%-34s %9s MB/s  (%sx vcd2fst)\n' "pulsor LoadByVCD, heap reused" "$warm_rate" "$(ratio "$warm_rate")"
-printf '%-34s %9s change points, %s heap bytes each (%s MB)\n' "chart after import" "$points" "$per_point" "$chart_mb"
-printf '%-34s %9s MB/s  (filling the chart alone: %s s)\n' "writing fresh memory" "$fresh_rate" "$fill_s"
+printf '%-34s %9s change points, %s bytes each (%s MB)\n' "chart after import" "$points" "$per_point" "$chart_mb"
+printf '%-34s %9s MB/s  (one thread filling the chart alone: %s s)\n' "writing fresh memory" "$fresh_rate" "$fill_s"
 
 if awk -v r="$(ratio "$cold_rate")" 'BEGIN { exit !(r >= 3) }'; then
   echo "PASS: a first import is at least three times as fast as vcd2fst"

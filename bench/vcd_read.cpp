@@ -8,22 +8,21 @@
 // BM_LoadByVCD_Cold is an import as the editor's first one: every byte the
 // chart holds is memory the process has not touched before, which on some
 // virtual machines costs more than the reading itself.
-// BM_LoadByVCD_Warm keeps the memory of earlier imports in the process's
-// heap (as an editor session that has imported before does), so it shows
-// what the reader itself costs.
 //
-// BM_FreshMemory writes memory the process has never touched, the floor
-// under the first kind: a chart must fill its change points somewhere.
+// BM_FreshMemory writes memory the process has never touched, one thread
+// and small pages: what filling the chart would cost a reader that wrote its
+// change points straight into fresh memory.
 //
 // Counters: bytes_per_second (file size over import time, or memory written
-// per second), change_points, heap_per_point (heap bytes the chart holds per
-// change point).
+// per second), change_points, bytes_per_point (memory the chart holds per
+// change point: what the process's resident memory grew by).
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
-#include <climits>
+#include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
@@ -37,9 +36,15 @@ namespace {
 
 using namespace pulsor;
 
-size_t HeapInUse() {
-  const struct mallinfo2 info = mallinfo2();
-  return info.uordblks + info.hblkhd;
+// Memory the process holds: large rows are mapped on their own, outside the
+// heap, so the heap's own count would miss them.
+size_t ResidentBytes() {
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (!statm) return 0;
+  unsigned long size = 0, resident = 0;
+  const int got = std::fscanf(statm, "%lu %lu", &size, &resident);
+  std::fclose(statm);
+  return got == 2 ? resident * static_cast<size_t>(sysconf(_SC_PAGESIZE)) : 0;
 }
 
 const char* BenchFile(benchmark::State& state) {
@@ -54,11 +59,11 @@ const char* BenchFile(benchmark::State& state) {
 void ImportOnce(benchmark::State& state, const char* path) {
   const auto fileSize = static_cast<int64_t>(std::filesystem::file_size(path));
   double changePoints = 0;
-  double heapPerPoint = 0;
+  double bytesPerPoint = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto doc = std::make_unique<CPlsDoc>();
-    const size_t heapBefore = HeapInUse();
+    const size_t residentBefore = ResidentBytes();
     state.ResumeTiming();
 
     ImportResult result = LoadByVCD(*doc, path);
@@ -71,13 +76,14 @@ void ImportOnce(benchmark::State& state, const char* path) {
     size_t points = 0;
     for (const CSignal& row : doc->signals) points += row.edges.size();
     changePoints = static_cast<double>(points);
-    heapPerPoint = static_cast<double>(HeapInUse() - heapBefore) / static_cast<double>(points);
+    bytesPerPoint = static_cast<double>(ResidentBytes() - residentBefore) / static_cast<double>(points);
     doc.reset();
+    malloc_trim(0);  // the next import starts from the same memory
     state.ResumeTiming();
   }
   state.SetBytesProcessed(state.iterations() * fileSize);
   state.counters["change_points"] = changePoints;
-  state.counters["heap_per_point"] = heapPerPoint;
+  state.counters["bytes_per_point"] = bytesPerPoint;
 }
 
 void BM_LoadByVCD_Cold(benchmark::State& state) {
@@ -102,24 +108,5 @@ void BM_FreshMemory(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
 }
 BENCHMARK(BM_FreshMemory)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseRealTime();
-
-void BM_LoadByVCD_Warm(benchmark::State& state) {
-  const char* path = BenchFile(state);
-  if (!path) return;
-  // Freed memory stays in the heap from here on; one untimed import fills it.
-  static const bool warmedUp = [path] {
-    mallopt(M_MMAP_MAX, 0);
-    mallopt(M_TRIM_THRESHOLD, INT_MAX);
-    CPlsDoc doc;
-    return LoadByVCD(doc, path).ok;
-  }();
-  if (!warmedUp) {
-    state.SkipWithError("the file was not read");
-    return;
-  }
-  ImportOnce(state, path);
-}
-// Registered after the cold one, so the heap setting cannot reach it.
-BENCHMARK(BM_LoadByVCD_Warm)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseRealTime();
 
 }  // namespace

@@ -17,7 +17,7 @@ namespace {
 bool TimeBefore(double t, const SEdge& edge) { return t < edge.time; }
 
 // The change point in force at t (the last one at or before it), or -1.
-long Governing(const std::vector<SEdge>& edges, double t) {
+long Governing(const EdgeList& edges, double t) {
   return static_cast<long>(std::upper_bound(edges.begin(), edges.end(), t, TimeBefore) - edges.begin()) - 1;
 }
 
@@ -89,11 +89,11 @@ SEdge CombinedEdge(const std::vector<const SEdge*>& current, int radix, bool big
 
 // Walks the rows side by side: one bus change point wherever any row
 // changes, up to the time where the first row reaches its end marker.
-std::vector<SEdge> CombineWaveforms(const std::vector<CSignal>& rows, int radix, bool bigEndian) {
+EdgeList CombineWaveforms(const std::vector<CSignal>& rows, int radix, bool bigEndian) {
   const size_t n = rows.size();
   std::vector<size_t> index(n);
   std::vector<const SEdge*> current(n);
-  std::vector<SEdge> bus;
+  EdgeList bus;
   for (size_t r = 0; r < n; ++r) {
     const long k = Governing(rows[r].edges, 0.0);
     if (k < 0) return bus;  // a row without a value at 0: no bus can start
@@ -114,7 +114,7 @@ std::vector<SEdge> CombineWaveforms(const std::vector<CSignal>& rows, int radix,
     time = rows[0].edges[index[0] + 1].time;
     for (size_t r = 1; r < n; ++r) time = std::min(time, rows[r].edges[index[r] + 1].time);
     for (size_t r = 0; r < n; ++r) {
-      const std::vector<SEdge>& edges = rows[r].edges;
+      const EdgeList& edges = rows[r].edges;
       while (index[r] + 1 < edges.size() && edges[index[r] + 1].time <= time) ++index[r];
     }
   }
@@ -211,7 +211,7 @@ bool CombineToBus(CPlsDoc& doc, int first, int last, const std::string& name, in
   }
 
   CSignal bus = NewBusRow(rows.front(), name, n, radix);
-  std::vector<SEdge> edges = CombineWaveforms(rows, radix, bigEndian);
+  EdgeList edges = CombineWaveforms(rows, radix, bigEndian);
   if (!edges.empty()) bus.edges = std::move(edges);  // else the new row's own first value stays
 
   const int top = RowTopContentY(doc, first);
@@ -267,7 +267,7 @@ bool SplitBus(CPlsDoc& doc, int busRow, const std::string& baseName, bool bigEnd
     }
   }
   for (CSignal& row : bitRows) {
-    std::vector<SEdge>& edges = row.edges;
+    EdgeList& edges = row.edges;
     // The end marker shows a change from the last value, as a drawn end does.
     if (edges.size() >= 2) edges.back().value = edges[edges.size() - 2].value == LV_L ? LV_H : LV_L;
     RemoveDuplicateEdges(row);

@@ -17,6 +17,8 @@
 #include "document/encoding.h"
 #include "import/edge_room.h"
 #include "import/import_messages.h"
+#include "import/row_collector.h"
+#include "model/page_feeder.h"
 #include "model/time_value.h"
 #include "view/geometry.h"
 
@@ -197,9 +199,6 @@ class IdentifierMap {
   size_t longest_ = 0;
 };
 
-EdgeText MakeText(std::string_view bytes) {
-  return IsAscii(bytes) ? EdgeText(bytes) : EdgeText(DecodeOutsideText(bytes));
-}
 
 // Bus value texts. A bus that keeps returning to a few values (a state, an
 // address, a narrow counter) gets one shared block per distinct text; a bus
@@ -207,6 +206,8 @@ EdgeText MakeText(std::string_view bytes) {
 // entry per value would cost more than it saves.
 class BusTexts {
  public:
+  explicit BusTexts(PageFeeder* feeder) : arena_(feeder) {}
+
   EdgeText Get(size_t row, std::string_view bytes) {
     if (row >= rows_.size()) rows_.resize(row + 1);
     Sharing& sharing = rows_[row];
@@ -226,6 +227,10 @@ class BusTexts {
     return text;
   }
 
+  EdgeText MakeText(std::string_view bytes) {
+    return IsAscii(bytes) ? arena_.Make(bytes) : arena_.Make(DecodeOutsideText(bytes));
+  }
+
  private:
   static constexpr uint32_t kTrialLookups = 256;
   struct Sharing {
@@ -235,12 +240,16 @@ class BusTexts {
   };
   std::vector<Sharing> rows_;
   std::unordered_map<std::string, EdgeText, TransparentHash, std::equal_to<>> texts_;
+  EdgeTextArena arena_;
 };
 
 // The state of one reading, fed line by line.
 class VcdReader {
  public:
   explicit VcdReader(ImportResult& result) : result_(result) {}
+  // The feeder's thread stops before any block it may be working on is given
+  // back.
+  ~VcdReader() { feeder_.Stop(); }
 
   // One line without its line feed. False after an error (result_ holds it).
   bool ReadLine(std::string_view line);
@@ -271,8 +280,8 @@ class VcdReader {
   bool Timestamp(std::string_view number);
   bool ScalarChange(std::string_view token);
   bool VectorChange(std::string_view value, std::string_view code);
-  // A change point at the current time; the bus value text, when there is
-  // one, is moved in.
+  // A change point at the current time (on its way to the row); the bus value
+  // text, when there is one, is moved in.
   SEdge& Append(int row, int32_t value);
   void Append(int row, EdgeText&& busText) { Append(row, LV_BUS).text = std::move(busText); }
 
@@ -283,6 +292,7 @@ class VcdReader {
   void SetViewScale(CPlsDoc& doc) const;
 
   ImportResult& result_;
+  PageFeeder feeder_;
   int64_t lineNumber_ = 0;
 
   int section_ = SECTION_NONE;
@@ -298,10 +308,11 @@ class VcdReader {
 
   double unit_ = 0.0;  // ps per time step; 0 until a time unit is read
   std::vector<CSignal> rows_;
+  RowCollector collector_{rows_};  // after the rows: it stops before they go
   std::vector<uint8_t> rowIsBus_;
   IdentifierMap identifiers_;
   std::vector<std::pair<int, int>> aliases_;  // (alias row, row it repeats)
-  BusTexts texts_;
+  BusTexts texts_{&feeder_};
 
   double now_ = 0.0;
   double origin_ = 0.0;
@@ -464,6 +475,7 @@ bool VcdReader::DeclareVariable() {
   if (bus) params.radix = RADIX_BIN;
   CSignal row = MakeSignal(params);
   row.edges.clear();
+  collector_.Flush();  // no change point is on its way while the list grows
   const int index = static_cast<int>(rows_.size());
   rows_.push_back(std::move(row));
   rowIsBus_.push_back(bus ? 1 : 0);
@@ -530,9 +542,7 @@ bool VcdReader::VectorChange(std::string_view value, std::string_view code) {
 
 SEdge& VcdReader::Append(int row, int32_t value) {
   // Built in place: a change point is the one thing a dump has millions of.
-  std::vector<SEdge>& edges = rows_[static_cast<size_t>(row)].edges;
-  MakeRoom(edges);
-  SEdge& edge = edges.emplace_back();
+  SEdge& edge = collector_.Add(static_cast<size_t>(row));
   edge.time = now_;
   edge.value = value;
   edge.SetStyle(kImportEdgeStyle);
@@ -548,15 +558,17 @@ void VcdReader::AfterBlock(int64_t bytesRead, int64_t fileSize) {
   if (reserved_ || fileSize < kProjectFrom || bytesRead < fileSize / kProjectAfterPart) return;
   reserved_ = true;
   const double scale = static_cast<double>(fileSize) / static_cast<double>(bytesRead);
-  for (CSignal& row : rows_) {
+  for (size_t row = 0; row < rows_.size(); ++row) {
     // Quiet rows are left alone: a dump may declare a million of them.
-    if (row.edges.size() < 64) continue;
-    const auto projected = static_cast<size_t>(static_cast<double>(row.edges.size()) * scale * 1.1);
-    ReserveEdges(row.edges, projected);
+    const size_t added = collector_.Added(row);
+    if (added < 64) continue;
+    collector_.Reserve(row, static_cast<size_t>(static_cast<double>(added) * scale * 1.1));
   }
 }
 
 bool VcdReader::Finish(CPlsDoc& doc, int64_t bytesRead) {
+  collector_.Flush();
+  feeder_.Stop();
   if (!CopyAliases(bytesRead)) return false;
   FillEmptyRows();
   double endTime = doc.ChartEndTime();
@@ -591,7 +603,8 @@ bool VcdReader::CopyAliases(int64_t bytesRead) {
   // The file as a whole is at fault, not one line of it.
   if (total > bytesRead + kSpareChangePoints) return FailAt(msg::VcdTooManyChangePoints, 0);
   for (const auto& [alias, original] : aliases_) {
-    CopyEdges(rows_[static_cast<size_t>(alias)].edges, rows_[static_cast<size_t>(original)].edges);
+    const EdgeList& edges = rows_[static_cast<size_t>(original)].edges;
+    rows_[static_cast<size_t>(alias)].edges.assign(edges.begin(), edges.end());
   }
   return true;
 }

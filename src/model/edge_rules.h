@@ -12,19 +12,19 @@
 namespace pulsor::edges {
 
 // First change point at or after t.
-inline size_t FirstAtOrAfter(const std::vector<SEdge>& edges, double t) {
+inline size_t FirstAtOrAfter(const EdgeList& edges, double t) {
   auto before = [](const SEdge& edge, double time) { return edge.time < time; };
   return static_cast<size_t>(std::lower_bound(edges.begin(), edges.end(), t, before) - edges.begin());
 }
 
 // First change point after t.
-inline size_t FirstAfter(const std::vector<SEdge>& edges, double t) {
+inline size_t FirstAfter(const EdgeList& edges, double t) {
   auto before = [](double time, const SEdge& edge) { return time < edge.time; };
   return static_cast<size_t>(std::upper_bound(edges.begin(), edges.end(), t, before) - edges.begin());
 }
 
 // The change point in force at t (the last one at or before it), or -1.
-inline long Governing(const std::vector<SEdge>& edges, double t) { return static_cast<long>(FirstAfter(edges, t)) - 1; }
+inline long Governing(const EdgeList& edges, double t) { return static_cast<long>(FirstAfter(edges, t)) - 1; }
 
 // The line style of the change point's value, when the chart applies them.
 void ApplyValueStyle(SEdge& edge, const EditContext& ctx);

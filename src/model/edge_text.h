@@ -14,6 +14,9 @@
 
 namespace pulsor {
 
+class EdgeTextArena;
+class PageFeeder;
+
 class EdgeText {
  public:
   EdgeText() noexcept = default;
@@ -44,11 +47,11 @@ class EdgeText {
   EdgeText& operator=(const char* text) { return *this = EdgeText(text); }
 
   std::string_view view() const noexcept {
-    return block_ ? std::string_view(Chars(block_), block_->length) : std::string_view();
+    return block_ ? std::string_view(Chars(block_), Length(block_)) : std::string_view();
   }
   std::string str() const { return std::string(view()); }
   bool empty() const noexcept { return block_ == nullptr; }
-  std::size_t size() const noexcept { return block_ ? block_->length : 0; }
+  std::size_t size() const noexcept { return block_ ? Length(block_) : 0; }
 
   // True when both share one block (copies of each other); for tests and for
   // cheap "unchanged?" checks.
@@ -76,14 +79,18 @@ class EdgeText {
   }
 
  private:
+  friend class EdgeTextArena;
+
   struct Block {
     std::atomic<std::size_t> refs{0};
-    std::size_t length = 0;
+    std::size_t length = 0;  // the top bit marks a block inside an arena's slab
   };
+  static constexpr std::size_t kInSlab = std::size_t{1} << (sizeof(std::size_t) * 8 - 1);
 
   static const char* Chars(const Block* block) noexcept {
     return reinterpret_cast<const char*>(block + 1);
   }
+  static std::size_t Length(const Block* block) noexcept { return block->length & ~kInSlab; }
   static std::size_t BlockCount(std::size_t length) noexcept;
   static Block* Allocate(std::string_view text);
   static void Retain(Block* block) noexcept {
@@ -95,5 +102,38 @@ class EdgeText {
 };
 
 static_assert(sizeof(EdgeText) == sizeof(void*), "an empty change point text must stay pointer-sized");
+
+// Makes texts by the million, as a reader does: instead of one heap block
+// each, texts are laid one after another into large slabs, and a slab goes
+// back to the system when the last text in it is released. One thread makes
+// texts through an arena; the texts themselves may be copied and released on
+// any thread, before or after the arena is gone.
+//
+// With a PageFeeder the next slab's pages are made ready on another core
+// while the current one fills.
+class EdgeTextArena {
+ public:
+  explicit EdgeTextArena(PageFeeder* feeder = nullptr) noexcept : feeder_(feeder) {}
+  ~EdgeTextArena();
+  EdgeTextArena(const EdgeTextArena&) = delete;
+  EdgeTextArena& operator=(const EdgeTextArena&) = delete;
+
+  EdgeText Make(std::string_view text);
+
+  // Every slab starts at a multiple of this (its header finds it).
+  static constexpr std::size_t kSlabBytes = std::size_t{2} << 20;
+
+ private:
+  friend class EdgeText;
+  struct Slab;
+  char* NewSlab();
+  void Seal();
+
+  PageFeeder* feeder_;
+  Slab* slab_ = nullptr;  // the slab being filled
+  char* next_ = nullptr;  // its first free byte
+  std::size_t made_ = 0;  // texts made in it
+  char* spare_ = nullptr;  // the slab after it, made ready in advance
+};
 
 }  // namespace pulsor

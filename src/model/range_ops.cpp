@@ -23,7 +23,7 @@ namespace pulsor {
 
 namespace {
 
-using Edges = std::vector<SEdge>;
+using Edges = EdgeList;
 
 using edges::ApplyValueStyle;
 using edges::EndMarkerAfter;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/edge_text.h"
+#include "model/page_memory.h"
 
 namespace pulsor {
 
@@ -88,6 +89,10 @@ struct SEdge {
 
 static_assert(sizeof(SEdge) <= 40, "change points are the bulk of a chart; keep them small");
 
+// The change points of a row. A busy row's block is mapped on its own (see
+// model/page_memory.h).
+using EdgeList = std::vector<SEdge, LargeBlockAllocator<SEdge>>;
+
 // A range in which the waveform is hidden (absolute times).
 struct SMask {
   double start = 0.0;
@@ -128,7 +133,7 @@ struct CSignal {
   std::string ioLabel;
   std::string logText;  // not saved: the view's value at the tracking pointer
   int32_t negativeLogic = 0;
-  std::vector<SEdge> edges;
+  EdgeList edges;
   std::vector<SMask> masks;
   std::string expression;
   double expressionDelay = 0.0;

@@ -124,7 +124,7 @@ double MoveChangePoints(CPlsDoc& doc, const std::vector<EdgeRef>& moved, double 
   double lo = -std::numeric_limits<double>::infinity();
   double hi = std::numeric_limits<double>::infinity();
   for (const EdgeRef& m : moved) {
-    const std::vector<SEdge>& edges = doc.signals[static_cast<size_t>(m.row)].edges;
+    const EdgeList& edges = doc.signals[static_cast<size_t>(m.row)].edges;
     const double tm = edges[static_cast<size_t>(m.index)].time;
     if (m.index == 0) {
       lo = std::max(lo, -tm);
@@ -160,7 +160,7 @@ double MoveChangePoints(CPlsDoc& doc, const std::vector<EdgeRef>& moved, double 
     MoveCursorEnds(doc, m.row, t0, t0 + d, followMode);
   }
   for (const EdgeRef& m : leaders) {
-    std::vector<SEdge>& edges = doc.signals.Mutable(static_cast<size_t>(m.row)).edges;
+    EdgeList& edges = doc.signals.Mutable(static_cast<size_t>(m.row)).edges;
     const size_t end = followMode ? edges.size() : static_cast<size_t>(m.index) + 1;
     for (size_t i = static_cast<size_t>(m.index); i < end; ++i) edges[i].time += d;
   }
@@ -527,7 +527,7 @@ bool ChartInput::ScrollBeyondEdges(const PointerEvent& e) {
 }
 
 bool ChartInput::WithinChangePointLimits(double t) const {
-  const std::vector<SEdge>& edges = doc_->signals[static_cast<size_t>(drag_.index)].edges;
+  const EdgeList& edges = doc_->signals[static_cast<size_t>(drag_.index)].edges;
   const size_t i = static_cast<size_t>(drag_.edge);
   if (t < 0) return false;
   if (i > 0 && !(t > edges[i - 1].time)) return false;

@@ -125,7 +125,7 @@ class ChangePointPainter {
   const CPlsDoc& doc_;
   const CSignal& row_;
   const RowBox& box_;
-  const std::vector<SEdge>& edges_;
+  const EdgeList& edges_;
   const size_t n_;
   const bool screen_;
   const bool clock_;

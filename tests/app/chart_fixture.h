@@ -46,7 +46,9 @@ void ExpectUndoRedo(CPlsDoc& doc, Probe probe, bool onlyStep = false) {
   doc.Undo();
   const auto before = probe();
   EXPECT_NE(before, after);
-  if (onlyStep) EXPECT_FALSE(doc.CanUndo());
+  if (onlyStep) {
+    EXPECT_FALSE(doc.CanUndo());
+  }
   doc.Redo();
   EXPECT_EQ(probe(), after);
 }

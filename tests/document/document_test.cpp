@@ -10,7 +10,7 @@ namespace {
 
 using testing::Edge;
 
-CSignal RowOfKind(int kind, std::vector<SEdge> edges, double endTime = 0) {
+CSignal RowOfKind(int kind, EdgeList edges, double endTime = 0) {
   CSignal row;
   row.kind = kind;
   row.edges = std::move(edges);

@@ -1,9 +1,12 @@
 #include "import/vcd_reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -97,7 +100,7 @@ TEST_F(VcdReaderTest, TimescaleFormsGiveTheirUnit) {
     ImportResult result = LoadByVCD(fresh, file.path());
     ASSERT_TRUE(result.ok) << result.message;
     ASSERT_EQ(fresh.signals.size(), 1u);
-    const std::vector<SEdge>& edges = fresh.signals[0].edges;
+    const EdgeList& edges = fresh.signals[0].edges;
     ASSERT_EQ(edges.size(), 2u);
     EXPECT_EQ(edges[0].value, LV_L);
     EXPECT_EQ(edges[0].time, 0.0);
@@ -533,6 +536,17 @@ TEST_F(VcdReaderTest, CancelLeavesTheDocumentUntouched) {
   EXPECT_EQ(doc.timeAxis, TimeAxis{});
 }
 
+// Pages held in memory behind the last change point of a row's block.
+size_t ResidentPagesBehind(const EdgeList& edges) {
+  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t first = (reinterpret_cast<uintptr_t>(edges.data() + edges.size()) + page - 1) / page * page;
+  const uintptr_t last = reinterpret_cast<uintptr_t>(edges.data() + edges.capacity()) / page * page;
+  if (last <= first) return 0;
+  std::vector<unsigned char> state((last - first) / page);
+  if (mincore(reinterpret_cast<void*>(first), last - first, state.data()) != 0) return SIZE_MAX;
+  return static_cast<size_t>(std::count_if(state.begin(), state.end(), [](unsigned char s) { return s & 1; }));
+}
+
 TEST_F(VcdReaderTest, LargeFileWithRowsThatChangePaceKeepsEveryChange) {
   // Over 32 MB, so rows get room projected from the first part of the file:
   // "early" changes only in the first eighth, "late" only in the second half,
@@ -568,7 +582,7 @@ TEST_F(VcdReaderTest, LargeFileWithRowsThatChangePaceKeepsEveryChange) {
     EXPECT_EQ(row.edges.size(), e.edges);
     EXPECT_EQ(row.edges.back().time, end);
     EXPECT_EQ(row.edges[row.edges.front().value == LV_X ? 1 : 0].time, e.firstChange);
-    EXPECT_LE(row.edges.capacity(), row.edges.size() + row.edges.size() / 4);
+    EXPECT_EQ(ResidentPagesBehind(row.edges), 0u);  // the room a row did not fill is given back
     for (size_t i = 1; i < row.edges.size(); ++i) ASSERT_LE(row.edges[i - 1].time, row.edges[i].time);
   }
 }

@@ -180,7 +180,7 @@ TEST_F(ChartInputTest, FollowModeDragsEveryLaterChangePointAlong) {
   EXPECT_EQ(host.shape, kPointerFollowEdge);
   // Row B's change point at 20 ns goes 10 ns right, the later ones with it.
   Drag(384, YInRow(1), 484, YInRow(1));
-  const std::vector<SEdge>& edges = doc.signals[1].edges;
+  const EdgeList& edges = doc.signals[1].edges;
   EXPECT_DOUBLE_EQ(edges[1].time, 10 * kNs);
   for (size_t i = 2; i < edges.size(); ++i) EXPECT_DOUBLE_EQ(edges[i].time, (i * 10 + 10) * kNs) << i;
   EXPECT_DOUBLE_EQ(EdgeTime(doc, 0, 2), 20 * kNs);  // other rows stay

@@ -68,7 +68,7 @@ SEdge Edge(double time, int value, int angle = 90, std::string text = {}) {
   return edge;
 }
 
-CSignal Row(int kind, std::vector<SEdge> edges, std::string name = "A") {
+CSignal Row(int kind, EdgeList edges, std::string name = "A") {
   CSignal row;
   row.kind = kind;
   row.name = std::move(name);

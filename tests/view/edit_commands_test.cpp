@@ -434,7 +434,7 @@ TEST(EditCommands, InsertTimeMovesWaveformsSineEndsAndAnnotationsButRegeneratesC
   chart.Add(clock);  // 4
   chart.Add(fixed);  // 5
   chart.doc.ExtendClocks(100 * ns);
-  const std::vector<SEdge> fixedEdges = chart.doc.signals[5].edges;
+  const EdgeList fixedEdges = chart.doc.signals[5].edges;
   chart.doc.cursors = {Cursor(0, 1, 10, 25)};
   chart.doc.comments = {Shape(20, 5, 60, 70)};
   chart.doc.marks = {SMark{"M", 50 * ns}};

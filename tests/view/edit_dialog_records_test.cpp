@@ -27,7 +27,7 @@ SEdge Edge(double time, int value, std::string text = {}) {
   return edge;
 }
 
-CSignal Logic(const std::string& name, std::vector<SEdge> edges = {Edge(0, LV_L), Edge(100, LV_H)}) {
+CSignal Logic(const std::string& name, EdgeList edges = {Edge(0, LV_L), Edge(100, LV_H)}) {
   CSignal row;
   row.kind = KIND_SIGNAL;
   row.name = name;
@@ -35,7 +35,7 @@ CSignal Logic(const std::string& name, std::vector<SEdge> edges = {Edge(0, LV_L)
   return row;
 }
 
-CSignal Bus(const std::string& name, int width, std::vector<SEdge> edges) {
+CSignal Bus(const std::string& name, int width, EdgeList edges) {
   CSignal row;
   row.kind = KIND_BUS;
   row.name = name;
