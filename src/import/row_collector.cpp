@@ -48,20 +48,23 @@ void RowCollector::Reserve(size_t row, size_t capacity) {
 }
 
 void RowCollector::Queue(Batch&& batch) {
+  bool wake = false;
   {
     std::unique_lock lock(mutex_);
     done_.wait(lock, [&] { return queue_.size() < kMaxQueued || failure_; });
     if (failure_) std::rethrow_exception(failure_);
     queue_.push_back(std::move(batch));
     if (!thread_.joinable()) thread_ = std::thread(&RowCollector::Run, this);
+    wake = queue_.size() >= kWakeAt;
   }
-  work_.notify_one();
+  if (wake) work_.notify_one();
 }
 
 void RowCollector::Flush() {
   for (size_t row = 0; row < staged_.size(); ++row) {
     if (!staged_[row].edges.empty()) Send(row);
   }
+  work_.notify_one();
   std::unique_lock lock(mutex_);
   done_.wait(lock, [&] { return (queue_.empty() && !busy_) || failure_; });
   if (failure_) std::rethrow_exception(failure_);

@@ -14,6 +14,7 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "model/signal.h"
@@ -34,13 +35,12 @@ class RowCollector {
   RowCollector(const RowCollector&) = delete;
   RowCollector& operator=(const RowCollector&) = delete;
 
-  // A new change point, default-built, to follow every one added to `row`
-  // before; the caller fills it in. The reference holds until the next call.
-  SEdge& Add(size_t row) {
+  // Adds a change point behind every one added to `row` before.
+  void Add(size_t row, SEdge&& edge) {
     if (row >= staged_.size()) staged_.resize(row + 1);
     Staged& staged = staged_[row];
     if (staged.edges.size() >= kBatch) Send(row);
-    return staged.edges.emplace_back();
+    staged.edges.push_back(std::move(edge));
   }
 
   // How many change points have been added to `row` since the collector was
@@ -60,7 +60,10 @@ class RowCollector {
  private:
   static constexpr size_t kBatch = 512;
   // Batches on their way at most; a reader that runs ahead waits.
-  static constexpr size_t kMaxQueued = 2048;
+  static constexpr size_t kMaxQueued = 512;
+  // The thread is woken when this many batches wait (or on a flush), not for
+  // every one: waking it costs the reader a system call.
+  static constexpr size_t kWakeAt = 16;
 
   struct Staged {
     EdgeList edges;

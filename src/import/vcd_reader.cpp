@@ -87,6 +87,25 @@ int KeywordIndex(std::string_view token) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// The first blank in [p, end), or end. Bus values make long tokens, so eight
+// bytes are looked at together: a byte below '!' (a blank or a control
+// character) marks the word to look into.
+const char* TokenEnd(const char* p, const char* end) {
+  constexpr uint64_t kOnes = 0x0101010101010101ULL;
+  while (end - p >= 8) {
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    if (((word - kOnes * '!') & ~word & (kOnes * 0x80)) != 0) {
+      for (const char* q = p; q != p + 8; ++q) {
+        if (IsBlank(*q)) return q;
+      }
+    }
+    p += 8;
+  }
+  while (p != end && !IsBlank(*p)) ++p;
+  return p;
+}
+
 // The next token of `line` from `pos` on, or an empty view at the end.
 std::string_view NextToken(std::string_view line, size_t& pos) {
   while (pos < line.size() && IsBlank(line[pos])) ++pos;
@@ -96,10 +115,16 @@ std::string_view NextToken(std::string_view line, size_t& pos) {
 }
 
 bool IsAscii(std::string_view text) {
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  uint64_t high = 0;  // the top bits of every byte looked at
+  for (; end - p >= 8; p += 8) {
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    high |= word;
   }
-  return true;
+  for (; p != end; ++p) high |= static_cast<unsigned char>(*p);
+  return (high & 0x8080808080808080ULL) == 0;
 }
 
 // Names and values may come from a Japanese tool in code page 932.
@@ -280,10 +305,11 @@ class VcdReader {
   bool Timestamp(std::string_view number);
   bool ScalarChange(std::string_view token);
   bool VectorChange(std::string_view value, std::string_view code);
-  // A change point at the current time (on its way to the row); the bus value
-  // text, when there is one, is moved in.
-  SEdge& Append(int row, int32_t value);
-  void Append(int row, EdgeText&& busText) { Append(row, LV_BUS).text = std::move(busText); }
+  // A change point at the current time, on its way to the row.
+  void Append(int row, int32_t value, EdgeText&& busText = {}) {
+    collector_.Add(static_cast<size_t>(row), ImportEdge(value, now_, std::move(busText)));
+  }
+  void Append(int row, EdgeText&& busText) { Append(row, LV_BUS, std::move(busText)); }
 
   bool CopyAliases(int64_t bytesRead);
   void FillEmptyRows();
@@ -308,7 +334,7 @@ class VcdReader {
 
   double unit_ = 0.0;  // ps per time step; 0 until a time unit is read
   std::vector<CSignal> rows_;
-  RowCollector collector_{rows_};  // after the rows: it stops before they go
+  RowCollector collector_{rows_, &feeder_};  // after the rows: it stops before they go
   std::vector<uint8_t> rowIsBus_;
   IdentifierMap identifiers_;
   std::vector<std::pair<int, int>> aliases_;  // (alias row, row it repeats)
@@ -329,11 +355,18 @@ bool VcdReader::ReadLine(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   if (section_ == SECTION_NONE && !line.empty() && line[0] != '$' && !IsBlank(line[0])) {
     // The lines a dump consists of: a change or a timestamp, no keyword first.
-    size_t pos = 0;
-    const std::string_view value = NextToken(line, pos);
-    const std::string_view code = NextToken(line, pos);
-    if (code.empty()) return OneTokenChange(value);
-    if (NextToken(line, pos).empty()) return VectorChange(value, code);
+    // One pass over the line; anything else goes the general way below.
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    p = TokenEnd(p, end);
+    const std::string_view value(line.data(), static_cast<size_t>(p - line.data()));
+    while (p != end && IsBlank(*p)) ++p;
+    const char* const code = p;
+    p = TokenEnd(p, end);
+    const std::string_view codeToken(code, static_cast<size_t>(p - code));
+    while (p != end && IsBlank(*p)) ++p;
+    if (codeToken.empty()) return OneTokenChange(value);
+    if (p == end) return VectorChange(value, codeToken);
   }
 
   // Outside a section a line is read by how many tokens it has, so the first
@@ -540,14 +573,6 @@ bool VcdReader::VectorChange(std::string_view value, std::string_view code) {
   return true;
 }
 
-SEdge& VcdReader::Append(int row, int32_t value) {
-  // Built in place: a change point is the one thing a dump has millions of.
-  SEdge& edge = collector_.Add(static_cast<size_t>(row));
-  edge.time = now_;
-  edge.value = value;
-  edge.SetStyle(kImportEdgeStyle);
-  return edge;
-}
 
 // Filling fresh memory is the largest cost of a big import, and growing a row
 // by doubling writes most change points twice, each time into fresh memory.

@@ -45,8 +45,7 @@ constexpr std::size_t kLongestInSlab = EdgeTextArena::kSlabBytes / 16;
 
 }  // namespace
 
-void EdgeText::Release(Block* block) noexcept {
-  if (!block) return;
+void EdgeText::ReleaseBlock(Block* block) noexcept {
   if (block->refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
   if (block->length & kInSlab) {
     const auto slabStart = reinterpret_cast<std::uintptr_t>(block) & ~(EdgeTextArena::kSlabBytes - 1);
@@ -110,7 +109,7 @@ EdgeText EdgeTextArena::Make(std::string_view text) {
     // The next slab gets ready on the feeder's thread while this one fills.
     if (feeder_) {
       spare_ = NewSlab();
-      if (spare_) feeder_->Feed(spare_, kSlabBytes);
+      if (spare_) feeder_->Feed(spare_, kSlabBytes, true);
     }
   }
   auto* block = std::construct_at(reinterpret_cast<EdgeText::Block*>(next_));

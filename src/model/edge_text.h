@@ -96,7 +96,10 @@ class EdgeText {
   static void Retain(Block* block) noexcept {
     if (block) block->refs.fetch_add(1, std::memory_order_relaxed);
   }
-  static void Release(Block* block) noexcept;
+  static void Release(Block* block) noexcept {
+    if (block) ReleaseBlock(block);
+  }
+  static void ReleaseBlock(Block* block) noexcept;
 
   Block* block_ = nullptr;
 };

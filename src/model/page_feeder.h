@@ -23,8 +23,9 @@ class PageFeeder {
   PageFeeder(const PageFeeder&) = delete;
   PageFeeder& operator=(const PageFeeder&) = delete;
 
-  // Queues [data, data + bytes) to be made ready.
-  void Feed(void* data, std::size_t bytes);
+  // Queues [data, data + bytes) to be made ready; an urgent block goes
+  // before everything queued.
+  void Feed(void* data, std::size_t bytes, bool urgent = false);
   // Forgets all queued work and waits for the thread to end; nothing is fed
   // afterwards.
   void Stop();

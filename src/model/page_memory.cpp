@@ -114,13 +114,17 @@ void PageFeeder::Stop() {
   if (thread_.joinable()) thread_.join();
 }
 
-void PageFeeder::Feed(void* data, std::size_t bytes) {
+void PageFeeder::Feed(void* data, std::size_t bytes, bool urgent) {
   if (!data || bytes == 0) return;
   char* begin = static_cast<char*>(data);
   {
     std::lock_guard lock(mutex_);
     if (stopping_) return;
-    queue_.push_back({begin, begin + bytes});
+    if (urgent) {
+      queue_.push_front({begin, begin + bytes});
+    } else {
+      queue_.push_back({begin, begin + bytes});
+    }
     if (!thread_.joinable()) thread_ = std::thread(&PageFeeder::Run, this);
   }
   wake_.notify_one();

@@ -12,10 +12,12 @@
 namespace pulsor {
 namespace {
 
-void Fill(SEdge& edge, size_t row, size_t i) {
+SEdge Numbered(size_t row, size_t i) {
+  SEdge edge;
   edge.time = static_cast<double>(i);
   edge.value = LV_BUS;
   edge.text = std::to_string(row) + ":" + std::to_string(i);
+  return edge;
 }
 
 void ExpectRow(const CSignal& row, size_t index, size_t count) {
@@ -35,8 +37,8 @@ TEST(RowCollectorTest, RowsGetEveryChangePointInOrder) {
   RowCollector collector(rows, &feeder);
   const size_t counts[] = {100000, 7, 0, 1500};
   for (size_t i = 0; i < counts[0]; ++i) {
-    Fill(collector.Add(0), 0, i);
-    if (i % 200 == 0 && i / 200 < counts[1]) Fill(collector.Add(1), 1, i / 200);
+    collector.Add(0, Numbered(0, i));
+    if (i % 200 == 0 && i / 200 < counts[1]) collector.Add(1, Numbered(1, i / 200));
     if (i == 5000) collector.Reserve(0, counts[0]);
   }
   EXPECT_EQ(collector.Added(0), counts[0]);
@@ -48,7 +50,7 @@ TEST(RowCollectorTest, RowsGetEveryChangePointInOrder) {
   EXPECT_GE(rows[0].edges.capacity(), counts[0]);
 
   rows.emplace_back();
-  for (size_t i = 0; i < counts[3]; ++i) Fill(collector.Add(3), 3, i);
+  for (size_t i = 0; i < counts[3]; ++i) collector.Add(3, Numbered(3, i));
   collector.Flush();
   for (size_t r = 0; r < rows.size(); ++r) ExpectRow(rows[r], r, counts[r]);
 }
@@ -58,7 +60,7 @@ TEST(RowCollectorTest, StoppingWithChangePointsOnTheWayLosesNothingElse) {
   rows[1].name = "kept";
   {
     RowCollector collector(rows);
-    for (size_t i = 0; i < 200000; ++i) Fill(collector.Add(i % 2), i % 2, i / 2);
+    for (size_t i = 0; i < 200000; ++i) collector.Add(i % 2, Numbered(i % 2, i / 2));
   }
   // Whatever reached the rows is whole and in order.
   for (size_t r = 0; r < rows.size(); ++r) {

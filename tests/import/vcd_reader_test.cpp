@@ -288,6 +288,20 @@ TEST_F(VcdReaderTest, SectionsMayShareLinesWithData) {
   EXPECT_EQ(Wave("m.a"), "0 H");
 }
 
+TEST_F(VcdReaderTest, BlanksOfEveryKindSeparateLongValues) {
+  // Tabs and runs of blanks around values long enough to be scanned eight
+  // bytes at a time, a blank right after eight bytes, and a control
+  // character, which belongs to its token.
+  const std::string ones(40, '1');
+  ImportResult result = Load(
+      "$timescale 1ns $end\n$var wire 64 # d $end\n$var wire 1 ! a $end\n$enddefinitions $end\n"
+      "#0\nb" + ones + "\t#\n1!  \n#5\nb1010101\t \t#\t\n#7\t\nb" + ones + "0   #\nb0000000 #\n"
+      "#9\nb1\x01" "1 #\n");
+  ASSERT_TRUE(result.ok) << result.message;
+  EXPECT_EQ(Wave("d"), "0 =" + ones + ", 5 =1010101, 7 =" + ones + "0, 7 =0000000, 9 =1\x01" "1");
+  EXPECT_EQ(Wave("a"), "0 H, 9 H");
+}
+
 TEST_F(VcdReaderTest, WindowsLineEndingsReadAsPlainOnes) {
   std::string text = std::string(kOneBitHeader) + "#0\n1!\n#10\nb0 !\n";
   std::string crlf;
