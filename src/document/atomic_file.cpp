@@ -1,5 +1,6 @@
 #include "document/atomic_file.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -125,17 +126,36 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
   return true;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
+namespace {
+
+// Reads straight into the buffer, sized by the file's own size first.
+template <class Bytes>
+bool ReadInto(const std::string& path, Bytes& bytes) {
   bytes.clear();
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return false;
-  char buffer[65536];
-  size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
-  bool ok = !std::ferror(file);
+  struct stat info {};
+  size_t expected = 0;
+  if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+    expected = static_cast<size_t>(info.st_size);
+  }
+  size_t held = 0;
+  bytes.resize(std::max<size_t>(expected, 65536));
+  for (;;) {
+    if (held == bytes.size()) bytes.resize(bytes.size() * 2);  // the file grew meanwhile
+    const size_t got = std::fread(bytes.data() + held, 1, bytes.size() - held, file);
+    if (got == 0) break;
+    held += got;
+  }
+  const bool ok = !std::ferror(file);
   std::fclose(file);
-  if (!ok) bytes.clear();
+  bytes.resize(ok ? held : 0);
   return ok;
 }
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::string& bytes) { return ReadInto(path, bytes); }
+bool ReadWholeFile(const std::string& path, LargeBytes& bytes) { return ReadInto(path, bytes); }
 
 }  // namespace pulsor

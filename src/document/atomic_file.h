@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/page_memory.h"
+
 namespace pulsor {
 
 // Writes `bytes` to `path` so that the file holds either its old content or
@@ -19,5 +21,6 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes,
 // Reads the whole file. False when it cannot be opened or read (a directory
 // cannot be read either); `bytes` is then empty.
 bool ReadWholeFile(const std::string& path, std::string& bytes);
+bool ReadWholeFile(const std::string& path, LargeBytes& bytes);
 
 }  // namespace pulsor

@@ -49,11 +49,49 @@ class ByteWriter {
     for (char16_t c : wide) Put(c, 2);
   }
 
-  std::string Take() { return std::move(out_); }
+  // A change point: value, time, text, then the five style fields. Most
+  // have no text and go out as one piece.
+  void Edge(const SEdge& e) {
+    if (!e.text.empty()) {
+      I32(e.value);
+      F64(e.time);
+      Str(e.text.view());
+      EdgeStyleFields(e);
+      return;
+    }
+    char record[33];
+    PutInto(record, static_cast<uint32_t>(e.value), 4);
+    uint64_t bits = 0;
+    std::memcpy(&bits, &e.time, sizeof bits);
+    PutInto(record + 4, bits, 8);
+    record[12] = 0;  // the empty text's length
+    PutStyleInto(record + 13, e);
+    out_.append(record, sizeof record);
+  }
+
+  LargeBytes Take() { return std::move(out_); }
+  void Reserve(size_t bytes) { out_.reserve(bytes); }
 
  private:
+  static void PutInto(char* to, uint64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) to[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  }
+  static void PutStyleInto(char* to, const SEdge& e) {
+    const int32_t fields[] = {e.color, e.lineWidth, e.lineStyle, e.arrow, e.edgeAngle};
+    for (int32_t field : fields) {
+      PutInto(to, static_cast<uint32_t>(field), 4);
+      to += 4;
+    }
+  }
+  void EdgeStyleFields(const SEdge& e) {
+    char fields[20];
+    PutStyleInto(fields, e);
+    out_.append(fields, sizeof fields);
+  }
   void Put(uint64_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out_.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    char little[8];
+    PutInto(little, v, bytes);
+    out_.append(little, static_cast<size_t>(bytes));
   }
   void Length(uint64_t n) {
     if (n <= 254) {
@@ -73,7 +111,7 @@ class ByteWriter {
     }
   }
 
-  std::string out_;
+  LargeBytes out_;
 };
 
 struct DamagedFile : std::runtime_error {
@@ -404,16 +442,7 @@ void WriteSignal(ByteWriter& w, const CSignal& s) {
   w.Str(s.ioLabel);
   w.I32(s.negativeLogic);
   w.I32(static_cast<int32_t>(s.edges.size()));
-  for (const SEdge& e : s.edges) {
-    w.I32(e.value);
-    w.F64(e.time);
-    w.Str(e.text.view());
-    w.I32(e.color);
-    w.I32(e.lineWidth);
-    w.I32(e.lineStyle);
-    w.I32(e.arrow);
-    w.I32(e.edgeAngle);
-  }
+  for (const SEdge& e : s.edges) w.Edge(e);
   w.I32(static_cast<int32_t>(s.masks.size()));
   for (const SMask& m : s.masks) {
     w.F64(m.start);
@@ -835,8 +864,20 @@ void ReadFormat4(CPlsDoc& doc, ByteReader& r) {
 
 }  // namespace
 
-std::string WriteDocument(const CPlsDoc& doc) {
+// What a chart's file about takes, so a large one is written without its
+// buffer growing (and copying) again and again.
+size_t EstimatedFileSize(const CPlsDoc& doc) {
+  size_t bytes = size_t{64} << 10;
+  for (const CSignal& s : doc.signals) {
+    bytes += 512 + s.name.size() + s.expression.size() + s.masks.size() * 16;
+    for (const SEdge& e : s.edges) bytes += 33 + e.text.size();
+  }
+  return bytes;
+}
+
+LargeBytes WriteDocumentBytes(const CPlsDoc& doc) {
   ByteWriter w;
+  w.Reserve(EstimatedFileSize(doc));
   for (char c : std::string_view("Pulsor4", 7)) w.U8(static_cast<uint8_t>(c));
   w.U8(0);
   w.Raw8(doc.viewWidth, doc.viewHeight);
@@ -923,6 +964,11 @@ std::string WriteDocument(const CPlsDoc& doc) {
   return w.Take();
 }
 
+std::string WriteDocument(const CPlsDoc& doc) {
+  const LargeBytes bytes = WriteDocumentBytes(doc);
+  return std::string(bytes.data(), bytes.size());
+}
+
 ReadResult ReadDocument(CPlsDoc& doc, std::string_view bytes, const PrintSettings& defaultPrint) {
   doc.ResetDocument(defaultPrint);
   ByteReader r(bytes);
@@ -949,13 +995,13 @@ ReadResult ReadDocument(CPlsDoc& doc, std::string_view bytes, const PrintSetting
 
 bool SaveDocumentFile(const CPlsDoc& doc, const std::string& path, std::string* message) {
   std::string error;
-  if (WriteFileAtomically(path, WriteDocument(doc), &error)) return true;
+  if (WriteFileAtomically(path, WriteDocumentBytes(doc), &error)) return true;
   if (message) *message = std::string(msg::FileNotWritten) + "\r\n\r\n" + path + "\r\n" + error;
   return false;
 }
 
 ReadResult LoadDocumentFile(CPlsDoc& doc, const std::string& path, const PrintSettings& defaultPrint) {
-  std::string bytes;
+  LargeBytes bytes;
   if (!ReadWholeFile(path, bytes)) {
     return {ReadStatus::Damaged, std::string(msg::FileNotReadable) + "\r\n\r\n" + path};
   }

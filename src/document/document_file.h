@@ -6,11 +6,15 @@
 #include <string_view>
 
 #include "document/document.h"
+#include "model/page_memory.h"
 
 namespace pulsor {
 
 // Gives the bytes of the current format (4).
 std::string WriteDocument(const CPlsDoc& doc);
+// The same bytes in a block of their own, as a save writes them (a large
+// chart's file is large).
+LargeBytes WriteDocumentBytes(const CPlsDoc& doc);
 
 enum class ReadStatus {
   Ok,

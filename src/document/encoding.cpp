@@ -1,5 +1,7 @@
 #include "document/encoding.h"
 
+#include <algorithm>
+
 #include <cerrno>
 #include <iconv.h>
 #include <stdexcept>
@@ -126,6 +128,12 @@ bool IsValidUtf8(std::string_view text) {
 
 Cp932Text EncodeCp932(std::string_view utf8) {
   Cp932Text text;
+  // Plain ASCII is the same in code page 932; charts are full of it (every
+  // bus value), and it needs no conversion.
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    text.bytes.assign(utf8);
+    return text;
+  }
   text.bytes.reserve(utf8.size());
   EncodeInto(utf8, 0, text);
   if (!text.lossless || DecodeCp932(text.bytes) == utf8) return text;

@@ -45,6 +45,7 @@ void RowCollector::Reserve(size_t row, size_t capacity) {
   // What is staged goes first, so the room follows the row's order.
   if (row < staged_.size() && !staged_[row].edges.empty()) Send(row);
   Queue(std::move(batch));
+  unflushed_ = true;
 }
 
 void RowCollector::Queue(Batch&& batch) {
@@ -61,6 +62,8 @@ void RowCollector::Queue(Batch&& batch) {
 }
 
 void RowCollector::Flush() {
+  if (!unflushed_) return;
+  unflushed_ = false;
   for (size_t row = 0; row < staged_.size(); ++row) {
     if (!staged_[row].edges.empty()) Send(row);
   }

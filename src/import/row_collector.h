@@ -41,6 +41,7 @@ class RowCollector {
     Staged& staged = staged_[row];
     if (staged.edges.size() >= kBatch) Send(row);
     staged.edges.push_back(std::move(edge));
+    unflushed_ = true;
   }
 
   // How many change points have been added to `row` since the collector was
@@ -82,6 +83,7 @@ class RowCollector {
   std::vector<CSignal>& rows_;
   PageFeeder* feeder_;
   std::vector<Staged> staged_;
+  bool unflushed_ = false;  // change points added since the last Flush
 
   std::mutex mutex_;
   std::condition_variable work_;  // to the thread: a batch is queued

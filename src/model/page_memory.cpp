@@ -50,7 +50,9 @@ void* MapBlock(std::size_t bytes) noexcept {
   if (first + span > end) munmap(reinterpret_cast<void*>(end), first + span - end);
 #if defined(MADV_HUGEPAGE)
   // A hint: where the system has no huge pages the block works all the same.
-  madvise(reinterpret_cast<void*>(start), length & ~(kHugePage - 1), MADV_HUGEPAGE);
+  // Advised whole (a tail shorter than a huge page simply gets small ones), so
+  // the block stays one mapping.
+  madvise(reinterpret_cast<void*>(start), length, MADV_HUGEPAGE);
 #endif
   return reinterpret_cast<void*>(start);
 }

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <new>
+#include <string>
 
 namespace pulsor {
 
@@ -62,5 +63,8 @@ struct LargeBlockAllocator {
     return true;
   }
 };
+
+// The bytes of a whole file, which for a large chart are a large block too.
+using LargeBytes = std::basic_string<char, std::char_traits<char>, LargeBlockAllocator<char>>;
 
 }  // namespace pulsor
