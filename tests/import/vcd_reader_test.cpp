@@ -1,10 +1,8 @@
 #include "import/vcd_reader.h"
 
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../model/resident_pages.h"
 #include "../model/wave_text.h"
 #include "import/import_messages.h"
 #include "view/geometry.h"
@@ -555,10 +554,7 @@ size_t ResidentPagesBehind(const EdgeList& edges) {
   const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
   const uintptr_t first = (reinterpret_cast<uintptr_t>(edges.data() + edges.size()) + page - 1) / page * page;
   const uintptr_t last = reinterpret_cast<uintptr_t>(edges.data() + edges.capacity()) / page * page;
-  if (last <= first) return 0;
-  std::vector<unsigned char> state((last - first) / page);
-  if (mincore(reinterpret_cast<void*>(first), last - first, state.data()) != 0) return SIZE_MAX;
-  return static_cast<size_t>(std::count_if(state.begin(), state.end(), [](unsigned char s) { return s & 1; }));
+  return last > first ? testing::ResidentPages(reinterpret_cast<const void*>(first), last - first) : 0;
 }
 
 TEST_F(VcdReaderTest, LargeFileWithRowsThatChangePaceKeepsEveryChange) {

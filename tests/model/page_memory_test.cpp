@@ -2,7 +2,6 @@
 // texts laid into shared slabs.
 
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,21 +18,14 @@
 #include "model/page_feeder.h"
 #include "model/page_memory.h"
 #include "model/signal.h"
+#include "resident_pages.h"
 
 namespace pulsor {
 namespace {
 
-constexpr size_t kHuge = size_t{2} << 20;
+using testing::ResidentPages;
 
-// Pages of [data, data + bytes) the process holds in memory.
-size_t ResidentPages(const void* data, size_t bytes) {
-  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  const uintptr_t first = reinterpret_cast<uintptr_t>(data) / page * page;
-  const uintptr_t last = (reinterpret_cast<uintptr_t>(data) + bytes + page - 1) / page * page;
-  std::vector<unsigned char> state((last - first) / page);
-  if (mincore(reinterpret_cast<void*>(first), last - first, state.data()) != 0) return SIZE_MAX;
-  return static_cast<size_t>(std::count_if(state.begin(), state.end(), [](unsigned char s) { return s & 1; }));
-}
+constexpr size_t kHuge = size_t{2} << 20;
 
 SEdge Numbered(size_t i) {
   SEdge edge;
