@@ -224,7 +224,6 @@ class IdentifierMap {
   size_t longest_ = 0;
 };
 
-
 // Bus value texts. A bus that keeps returning to a few values (a state, an
 // address, a narrow counter) gets one shared block per distinct text; a bus
 // whose values rarely repeat (data) soon stops being looked up, since a table
@@ -252,11 +251,11 @@ class BusTexts {
     return text;
   }
 
+ private:
   EdgeText MakeText(std::string_view bytes) {
     return IsAscii(bytes) ? arena_.Make(bytes) : arena_.Make(DecodeOutsideText(bytes));
   }
 
- private:
   static constexpr uint32_t kTrialLookups = 256;
   struct Sharing {
     uint32_t lookups = 0;
