@@ -8,7 +8,7 @@
 #include <chrono>
 
 #include "document/document.h"
-#include "view/draw.h"
+#include "view/draw/draw.h"
 #include "view/geometry.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "app/application.h"
-#include "app/command_line.h"
-#include "app/main_window.h"
+#include "app/frame/application.h"
+#include "app/cli/command_line.h"
+#include "app/frame/main_window.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);

@@ -21,8 +21,8 @@
 #include "document/document.h"
 #include "document/export_settings_record.h"
 #include "export/export_settings.h"
-#include "view/draw.h"
-#include "view/draw_surface.h"
+#include "view/draw/draw.h"
+#include "view/draw/draw_surface.h"
 
 namespace pulsor {
 

@@ -11,7 +11,7 @@
 namespace pulsor::ui {
 
 // The export popup of the file menu (the file menu's own text is the
-// editor's, in app/app_texts.h, so the editor can include both headers).
+// editor's, in app/frame/app_texts.h, so the editor can include both headers).
 inline constexpr char MenuExport[] = "ｴｸｽﾎﾟｰﾄ(&V)";
 
 inline constexpr char MenuExportBinary[] = "ﾊﾞｲﾅﾘ(&B)...";

@@ -25,7 +25,7 @@
 
 #include "document/chart_ops.h"
 #include "document/document.h"
-#include "view/draw_surface.h"
+#include "view/draw/draw_surface.h"
 
 namespace pulsor {
 

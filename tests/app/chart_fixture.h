@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "../view/view_chart.h"
-#include "app/chart_view.h"
-#include "app/child_frame.h"
-#include "app/main_window.h"
+#include "app/frame/chart_view.h"
+#include "app/frame/child_frame.h"
+#include "app/frame/main_window.h"
 
 namespace pulsor::testing {
 

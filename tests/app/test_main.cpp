@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "app/application.h"
+#include "app/frame/application.h"
 
 int main(int argc, char** argv) {
   // Settings the editor keeps (recent files) go to a folder of the test run.

@@ -21,7 +21,7 @@
 #include "export/export_messages.h"
 #include "export_test_support.h"
 #include "model/signal.h"
-#include "view/draw.h"
+#include "view/draw/draw.h"
 #include "view/geometry.h"
 
 namespace pulsor {

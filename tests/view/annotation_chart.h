@@ -11,7 +11,7 @@
 #include "document/document.h"
 #include "document/undo.h"
 #include "view/geometry.h"
-#include "view/recording_surface.h"
+#include "view/draw/recording_surface.h"
 #include "view_chart.h"
 
 namespace pulsor::testing {

@@ -1,0 +1,127 @@
+#include "app/cli/render.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+
+#include "app/frame/application.h"
+#include "app/cli/command_line.h"
+#include "app/platform/qpainter_surface.h"
+#include "document/chart_ops.h"
+#include "document/document_file.h"
+#include "model/time_value.h"
+#include "view/draw/draw.h"
+#include "view/geometry.h"
+
+namespace pulsor {
+
+namespace {
+
+// Fonts need an application object; the command line may have none yet.
+std::unique_ptr<QApplication> EnsureApplication() {
+  if (QCoreApplication::instance()) return nullptr;
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "pulsor";
+  static char* argv[] = {name, nullptr};
+  auto app = std::make_unique<QApplication>(argc, argv);
+  SetUpApplication(*app);
+  return app;
+}
+
+int ChartHeight(const CPlsDoc& doc) {
+  int height = HeaderHeight(doc);
+  for (size_t i = static_cast<size_t>(std::max(0, doc.firstRow)); i < doc.signals.size(); ++i) {
+    height += doc.signals[i].rowHeight;
+  }
+  return height + 1;
+}
+
+bool ParseRange(const std::string& text, double& from, double& to) {
+  size_t colon = text.find(':');
+  if (colon == std::string::npos) return false;
+  return ParseTime(text.substr(0, colon), from) && ParseTime(text.substr(colon + 1), to) && from != to;
+}
+
+template <class Device>
+void Paint(Device& device, const CPlsDoc& doc, bool vector) {
+  QPainter painter(&device);
+  QPainterSurface surface(painter, vector);
+  DrawOptions options;
+  options.printing = true;
+  Draw(surface, doc, options);
+}
+
+}  // namespace
+
+int RenderChart(const std::string& input, const std::string& output, const RenderOptions& options, std::ostream& err) {
+  std::unique_ptr<QApplication> app = EnsureApplication();
+  CPlsDoc doc;
+  ReadResult result = LoadDocumentFile(doc, input);
+  if (result.status == ReadStatus::Empty) {
+    err << "pulsor: " << input << ": the file is empty\n";
+    return kExitFailed;
+  }
+  if (!result.ok()) {
+    std::string message = result.message;
+    std::erase(message, '\r');
+    err << "pulsor: " << input << ": " << message << "\n";
+    return kExitFailed;
+  }
+
+  doc.viewWidth = options.width > 0 ? options.width : doc.viewWidth;
+  double from = 0, to = 0;
+  if (!options.range.empty()) {
+    if (!ParseRange(options.range, from, to)) {
+      err << "pulsor render: --range wants FROM:TO, two different times such as 100ns:20us\n";
+      return kExitUsage;
+    }
+    FitRange(doc, doc.timeAxis.originTime + std::min(from, to), doc.timeAxis.originTime + std::max(from, to));
+  } else if (options.fit) {
+    FitChart(doc);
+  }
+  doc.viewHeight = options.height > 0 ? options.height : ChartHeight(doc);
+  doc.ExtendClocks(XToTime(doc, doc.viewWidth));
+
+  const QString path = QString::fromStdString(output);
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  const int w = doc.viewWidth, h = doc.viewHeight;
+  bool written = false;
+  if (suffix == "png") {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    Paint(image, doc, false);
+    written = image.save(path, "PNG");
+  } else if (suffix == "svg") {
+    QSvgGenerator svg;
+    svg.setFileName(path);
+    svg.setSize(QSize(w, h));
+    svg.setViewBox(QRect(0, 0, w, h));
+    svg.setTitle(QFileInfo(QString::fromStdString(input)).fileName());
+    Paint(svg, doc, true);
+    written = QFileInfo(path).size() > 0;
+  } else if (suffix == "pdf") {
+    QPdfWriter pdf(path);
+    pdf.setResolution(72);  // one chart pixel is one point
+    pdf.setPageSize(QPageSize(QSizeF(w, h), QPageSize::Point));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    Paint(pdf, doc, true);
+    written = QFileInfo(path).size() > 0;
+  } else {
+    err << "pulsor render: OUT must end in .png, .svg or .pdf\n";
+    return kExitUsage;
+  }
+  if (!written) {
+    err << "pulsor render: could not write " << output << "\n";
+    return kExitFailed;
+  }
+  return kExitOk;
+}
+
+}  // namespace pulsor

@@ -1,0 +1,248 @@
+#include "app/commands/import_commands.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QTimer>
+#include <atomic>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+#include "app/frame/app_texts.h"
+#include "document/config.h"
+#include "document/undo.h"
+#include "app/frame/application.h"
+#include "app/frame/chart_view.h"
+#include "app/frame/child_frame.h"
+#include "app/frame/main_window.h"
+#include "app/platform/qprocess_runner.h"
+#include "app/dialogs/wlf_dialogs.h"
+#include "import/import_messages.h"
+#include "import/vcd_reader.h"
+#include "import/wlf_reader.h"
+
+namespace pulsor {
+
+namespace {
+
+// The converter gets an hour; a WLF file that takes longer is not one anyone
+// waits for in front of an editor.
+constexpr double kConverterSeconds = 3600;
+
+QString Text(std::string_view text) {
+  QString result = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  return result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+ImportFileChooser& FileChooser() {
+  static ImportFileChooser chooser;
+  return chooser;
+}
+
+// The converter path when no application object keeps it.
+std::string& RunConverterPath() {
+  static std::string path;
+  return path;
+}
+
+std::string& StoredConverterPath(CPlsApp* app) {
+  return app ? app->settings().ini.wlf2vcdPath : RunConverterPath();
+}
+
+void ShowMessage(QWidget* parent, std::string_view text) {
+  QMessageBox::warning(parent, Text(ui::AppTitle), Text(text));
+}
+
+// The reader's progress as the worker reports it and the cancel request as
+// the dialog passes it on; both cross threads, so both are atomic.
+class SharedProgress : public ImportProgress {
+ public:
+  bool Report(double fraction) override {
+    fraction_.store(fraction, std::memory_order_relaxed);
+    return !stop_.load();
+  }
+  double fraction() const { return fraction_.load(std::memory_order_relaxed); }
+  void RequestStop() { stop_ = true; }
+  bool stopRequested() const { return stop_.load(); }
+
+ private:
+  std::atomic<double> fraction_{0};
+  std::atomic<bool> stop_{false};
+};
+
+// One import, from the moment its window is on screen until the window
+// shows the chart or is closed. Deletes itself when done.
+class ImportRun : public QObject {
+ public:
+  ImportRun(CMainFrame& frame, CChildFrame& child, CPlsApp* app, ImportKind kind, std::string path)
+      : QObject(&frame), frame_(&frame), child_(&child), app_(app), kind_(kind), path_(std::move(path)) {
+    poll_.setInterval(50);
+    connect(&poll_, &QTimer::timeout, this, [this] { Poll(); });
+  }
+
+  ~ImportRun() override {
+    progress_.RequestStop();
+    if (worker_.joinable()) worker_.join();
+  }
+
+  void Begin() {
+    if (!child_) return Done();
+    WlfOptions wlf;
+    if (kind_ == IMPORT_WLF && !AskConverter(wlf)) return CloseWindow({});
+    if (!child_) return Done();  // closed while the converter dialog was open
+
+    // The reader fills a document of its own; the window keeps its empty
+    // chart until the new one is complete.
+    doc_ = std::make_shared<CPlsDoc>();
+    doc_->ResetDocument();
+    doc_->viewWidth = child_->doc().viewWidth;
+    doc_->viewHeight = child_->doc().viewHeight;
+
+    dialog_ = new QProgressDialog(Text(ui::ImportProgressLabel), Text(ui::ImportCancelButton), 0, 1000, frame_);
+    dialog_->setObjectName("importProgress");
+    dialog_->setWindowTitle(Text(ui::AppTitle));
+    dialog_->setWindowModality(Qt::ApplicationModal);
+    dialog_->setMinimumDuration(0);
+    dialog_->setAutoReset(false);
+    dialog_->setAutoClose(false);
+    connect(dialog_, &QProgressDialog::canceled, this, [this] { progress_.RequestStop(); });
+    dialog_->setValue(0);
+    dialog_->show();
+
+    worker_ = std::thread([this, wlf] {
+      if (kind_ == IMPORT_WLF) {
+        QProcessRunner runner;
+        runner.stopRequested = [this] { return progress_.stopRequested(); };
+        result_ = LoadByWLF(*doc_, path_, wlf, runner, &progress_);
+      } else {
+        result_ = LoadByVCD(*doc_, path_, &progress_);
+      }
+      done_ = true;
+    });
+    poll_.start();
+  }
+
+ private:
+  // Steps of the WLF import before the converter runs; false when the
+  // window is to close (a message, if any, was shown).
+  bool AskConverter(WlfOptions& wlf) {
+    // An unreadable WLF file ends the import without a word.
+    if (!std::ifstream(path_, std::ios::binary)) return false;
+    std::string& stored = StoredConverterPath(app_);
+    COtpWlfDlg dialog(QString::fromStdString(stored), frame_);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    stored = dialog.converterPath().toStdString();
+    if (!accepted) return false;
+    if (std::string problem = CheckConverterPath(stored); !problem.empty()) {
+      ShowMessage(frame_, problem);
+      return false;
+    }
+    wlf.converterPath = stored;
+    wlf.maxSeconds = kConverterSeconds;
+    return true;
+  }
+
+  void Poll() {
+    // The button's signal and a cancel of the dialog itself both count.
+    if (dialog_ && dialog_->wasCanceled()) progress_.RequestStop();
+    if (dialog_ && !progress_.stopRequested()) dialog_->setValue(static_cast<int>(progress_.fraction() * 1000));
+    if (!done_) return;
+    poll_.stop();
+    worker_.join();
+    delete dialog_;
+    dialog_ = nullptr;
+    if (!child_) return Done();
+    // A stop the reader did not see in time still means the user wants no chart.
+    if (progress_.stopRequested()) return CloseWindow({});
+    if (!result_.ok) return CloseWindow(result_.message);
+
+    child_->SetDocument(doc_);
+    CPlsView* view = child_->view();
+    doc_->ExtendClocks(view->RightEdgeTime());
+    if (app_) doc_->history().SetCapacity(UndoCapacity(app_->settings().config.undoDepth));
+    doc_->ResetHistory();
+    doc_->SetModified(false);
+    view->viewport()->update();
+    for (const std::string& warning : result_.warnings) ShowMessage(frame_, warning);
+    Done();
+  }
+
+  void CloseWindow(const std::string& message) {
+    if (!message.empty()) ShowMessage(frame_, message);
+    if (child_) {
+      child_->doc().SetModified(false);
+      child_->close();
+    }
+    Done();
+  }
+
+  void Done() { deleteLater(); }
+
+  CMainFrame* frame_;
+  QPointer<CChildFrame> child_;
+  CPlsApp* app_;
+  ImportKind kind_;
+  std::string path_;
+  std::shared_ptr<CPlsDoc> doc_;
+  QPointer<QProgressDialog> dialog_;
+  QTimer poll_;
+  SharedProgress progress_;
+  std::thread worker_;
+  std::atomic<bool> done_{false};
+  ImportResult result_;  // written by the worker before done_
+};
+
+void RunImportCommand(CMainFrame& frame, CPlsApp* app, const ImportCommand& command) {
+  QString path = FileChooser() ? FileChooser()(&frame, command)
+                               : AskOpenFileName(&frame, QString::fromUtf8(ui::ImportFileDialogCaption),
+                                                 command.filter, command.defaultExtension);
+  if (path.isEmpty()) return;
+  CChildFrame* child = frame.NewChart(false);
+  auto* run = new ImportRun(frame, *child, app, command.kind, path.toStdString());
+  // The reader starts once the empty window is on screen.
+  QTimer::singleShot(100, run, [run] { run->Begin(); });
+}
+
+}  // namespace
+
+void SetImportFileChooser(ImportFileChooser chooser) { FileChooser() = std::move(chooser); }
+
+QString AskOpenFileName(QWidget* parent, const QString& caption, std::string_view filter,
+                        std::string_view defaultExtension) {
+  // "Name(*.x)|*.x|All(*.*)|*.*||": every other field names a choice, and the
+  // name carries its patterns in brackets, as Qt wants them.
+  QStringList names;
+  const QStringList fields = Text(filter).split('|');
+  for (qsizetype i = 0; i + 1 < fields.size(); i += 2) {
+    if (!fields[i].isEmpty()) names << fields[i];
+  }
+  QFileDialog dialog(parent, caption);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilters(names);
+  if (!defaultExtension.empty()) dialog.setDefaultSuffix(Text(defaultExtension));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().front();
+}
+
+void AddImportCommands(CMainFrame& frame, QMenu& menu, CPlsApp* app) {
+  for (ImportKind kind : {IMPORT_VCD, IMPORT_WLF}) {
+    const ImportCommand* command = FindImportCommand(kind);
+    if (!command) continue;
+    QAction* action = menu.addAction(Text(command->menuText));
+    action->setObjectName(kind == IMPORT_VCD ? "actionImportVcd" : "actionImportWlf");
+    // The status bar shows the prompt's first line; the second is the tool tip.
+    const QStringList prompt = Text(command->prompt).split('\n');
+    if (!prompt.isEmpty()) action->setStatusTip(prompt.front());
+    if (prompt.size() > 1) action->setToolTip(prompt[1]);
+    QObject::connect(action, &QAction::triggered, &frame, [&frame, app, command] {
+      RunImportCommand(frame, app, *command);
+    });
+  }
+}
+
+}  // namespace pulsor

@@ -1,0 +1,30 @@
+#include "app/frame/application.h"
+
+#include <QApplication>
+#include <QFont>
+#include <clocale>
+
+#include "app/frame/app_texts.h"
+
+namespace pulsor {
+
+void SetUpApplication(QApplication& app) {
+  // Qt adopts the user's locale for the C library; numbers in files and
+  // entry fields always use a dot.
+  std::setlocale(LC_NUMERIC, "C");
+  // No display name: Qt would append it to every dialog's caption, and the
+  // captions are the program's own texts.
+  app.setApplicationName(QString::fromUtf8(ui::AppTitle));
+  app.setOrganizationName("pulsor");
+  // Charts store this face name; IPAPGothic has nearly the same metrics.
+  QFont::insertSubstitution(QString::fromUtf8("ＭＳ Ｐゴシック"), "IPAPGothic");
+  QFont::insertSubstitution(QString::fromUtf8("ＭＳ ゴシック"), "IPAGothic");
+}
+
+CPlsApp::CPlsApp(std::string programDir) : programDir_(std::move(programDir)) {}
+
+void CPlsApp::LoadSettings() { settings_.Load(programDir_); }
+
+bool CPlsApp::SaveSettings(std::string* message) const { return settings_.Save(programDir_, message); }
+
+}  // namespace pulsor

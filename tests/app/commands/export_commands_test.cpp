@@ -1,0 +1,444 @@
+// The export commands and the export settings commands driven through the
+// file menu: the file dialogs answered by the hook, every other dialog and
+// message box answered from a timer as a user would.
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "../export/export_test_support.h"
+#include "app/frame/app_texts.h"
+#include "app/frame/application.h"
+#include "app/frame/chart_view.h"
+#include "app/frame/child_frame.h"
+#include "app/commands/export_commands.h"
+#include "app/frame/main_window.h"
+#include "document/document_file.h"
+#include "export/export_messages.h"
+#include "export/export_settings.h"
+
+namespace pulsor {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FileBytes;
+using testing::NamedRow;
+
+QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString Shown(std::string_view message) { return Q(message).replace("\r\n", "\n"); }
+
+// Answers the modal dialogs of one command in order, one step per dialog
+// that comes up (a dialog that opens again is a new step). Each step runs
+// from the event loop, never inside the timer, so a step may open another
+// modal dialog.
+class DialogScript {
+ public:
+  using Step = std::function<void(QDialog*)>;
+
+  DialogScript() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+    timer_.start(10);
+  }
+  void Then(Step step) { steps_.push_back(std::move(step)); }
+  bool finished() const { return steps_.empty(); }
+
+ private:
+  void Poll() {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible() || dialog == answered_) return;
+    if (steps_.empty()) {
+      // A dialog nobody expected: leave it, so the command ends and the
+      // test fails on what it checks afterwards.
+      if (++idle_ > 100) QTimer::singleShot(0, dialog, &QDialog::reject);
+      return;
+    }
+    idle_ = 0;
+    answered_ = dialog;
+    Step step = std::move(steps_.front());
+    steps_.pop_front();
+    QTimer::singleShot(0, dialog, [step, dialog] { step(dialog); });
+  }
+
+  QTimer timer_;
+  std::deque<Step> steps_;
+  QPointer<QDialog> answered_;
+  int idle_ = 0;
+};
+
+// A message box: what it said and under which caption, then OK.
+DialogScript::Step ReadMessage(QString* text, QString* caption) {
+  return [text, caption](QDialog* dialog) {
+    auto* box = qobject_cast<QMessageBox*>(dialog);
+    ASSERT_NE(box, nullptr) << dialog->objectName().toStdString();
+    *text = box->text();
+    *caption = box->windowTitle();
+    box->button(QMessageBox::Ok)->click();
+  };
+}
+
+// A double-click as the widget receives it: a press and a release, then the
+// double-click event of the second press.
+void DoubleClick(QWidget* widget, QPoint at) {
+  const QPointF local(at);
+  const QPointF global(widget->mapToGlobal(at));
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                            QEvent::MouseButtonRelease}) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, local, global, Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+  }
+}
+
+template <class Widget>
+Widget* Child(QDialog* dialog, const char* name) {
+  auto* widget = dialog->findChild<Widget*>(name);
+  EXPECT_NE(widget, nullptr) << name;
+  return widget;
+}
+
+class ExportMenu : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("pulsor-export-ui-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+    SetExportFileDialogHook([this](const ExportFileRequest& request) {
+      requests_.push_back(request);
+      if (answers_.empty()) return QString();
+      QString path = answers_.front();
+      answers_.pop_front();
+      return path;
+    });
+    frame_ = std::make_unique<CMainFrame>(&app_);
+    frame_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_.get()));
+  }
+  void TearDown() override {
+    SetExportFileDialogHook({});
+    for (QMdiSubWindow* window : frame_->mdiArea()->subWindowList()) {
+      if (auto* child = qobject_cast<CChildFrame*>(window)) child->doc().SetModified(false);
+    }
+    frame_->close();
+    frame_.reset();
+    fs::remove_all(dir_);
+  }
+
+  QString Path(const char* name) const { return QString::fromStdString((dir_ / name).string()); }
+
+  // A chart with two logic rows and an 8-bit bus, open in the editor.
+  CPlsDoc& OpenChart() {
+    CPlsDoc chart;
+    chart.AppendSignal(NamedRow(KIND_SIGNAL, "A", "0 L, 10 H, 50 L"));
+    chart.AppendSignal(NamedRow(KIND_SIGNAL, "B", "0 L, 25 H, 50 L"));
+    chart.AppendSignal(NamedRow(KIND_BUS, "DATA", "0 =1F, 50 =00", 8, RADIX_HEX));
+    EXPECT_TRUE(SaveDocumentFile(chart, Path("chart.pzt").toStdString(), nullptr));
+    CChildFrame* child = frame_->OpenFile(Path("chart.pzt"));
+    EXPECT_NE(child, nullptr);
+    return child->view()->doc();
+  }
+
+  // Runs a command of the file menu's export or settings popup as the menu
+  // would: the popup's enabling pass first.
+  void Run(const char* menuName, int id) {
+    auto* menu = frame_->findChild<QMenu*>(menuName);
+    ASSERT_NE(menu, nullptr);
+    Q_EMIT menu->aboutToShow();
+    QAction* action = nullptr;
+    for (QAction* item : menu->actions()) {
+      if (item->data().toInt() == id) action = item;
+    }
+    ASSERT_NE(action, nullptr) << id;
+    ASSERT_TRUE(action->isEnabled()) << id;
+    action->trigger();
+  }
+
+  fs::path dir_;
+  CPlsApp app_{fs::temp_directory_path().string()};
+  std::unique_ptr<CMainFrame> frame_;
+  std::vector<ExportFileRequest> requests_;
+  std::deque<QString> answers_;
+};
+
+TEST_F(ExportMenu, MenuHoldsTheWrittenFormatsAndNeedsARow) {
+  auto* menu = frame_->findChild<QMenu*>("menuExport");
+  ASSERT_NE(menu, nullptr);
+  QStringList texts;
+  for (QAction* action : menu->actions()) texts << action->text();
+  EXPECT_EQ(texts, (QStringList{Q(ui::MenuExportEps), Q(ui::MenuExportVhdl), Q(ui::MenuExportVerilog)}));
+  Q_EMIT menu->aboutToShow();
+  for (QAction* action : menu->actions()) EXPECT_FALSE(action->isEnabled());  // no chart
+
+  CPlsDoc chart;
+  ASSERT_TRUE(SaveDocumentFile(chart, Path("empty.pzt").toStdString(), nullptr));
+  ASSERT_NE(frame_->OpenFile(Path("empty.pzt")), nullptr);
+  Q_EMIT menu->aboutToShow();
+  for (QAction* action : menu->actions()) EXPECT_FALSE(action->isEnabled());  // a chart without rows
+
+  OpenChart();
+  Q_EMIT menu->aboutToShow();
+  for (QAction* action : menu->actions()) EXPECT_TRUE(action->isEnabled());
+}
+
+TEST_F(ExportMenu, VhdlThroughTheDialog) {
+  CPlsDoc& doc = OpenChart();
+  answers_.push_back(Path("out"));  // the extension comes from the format
+  DialogScript script;
+  QStringList listed;
+  QString title;
+  script.Then([&](QDialog* dialog) {
+    EXPECT_EQ(dialog->objectName(), "CPtoVhdlDlg");
+    title = dialog->windowTitle();
+    auto* list = Child<QListWidget>(dialog, "signalList");
+    for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
+    auto* text = Child<QLineEdit>(dialog, "signalText");
+    text->setText("A");
+    // A double-click on B in the list appends it after a blank.
+    QListWidgetItem* b = list->item(1);
+    list->scrollToItem(b);
+    const QPoint at = list->visualItemRect(b).center();
+    DoubleClick(list->viewport(), at);
+    EXPECT_EQ(text->text(), "A B");
+    auto* unit = Child<QComboBox>(dialog, "unit");
+    EXPECT_EQ(unit->count(), 4);
+    unit->setCurrentIndex(1);  // ns
+    Child<QPushButton>(dialog, "ok")->click();
+  });
+  QString done, doneCaption;
+  script.Then(ReadMessage(&done, &doneCaption));
+  Run("menuExport", 32974);
+  EXPECT_TRUE(script.finished());
+
+  ASSERT_EQ(requests_.size(), 1u);
+  EXPECT_TRUE(requests_[0].save);
+  EXPECT_EQ(requests_[0].caption, Q(ui::ExportSaveCaption));
+  EXPECT_EQ(requests_[0].filter, Q(ui::FilterExportVhdl));
+  EXPECT_EQ(requests_[0].extension, "vhd");
+  EXPECT_EQ(listed, (QStringList{"A", "B", "DATA[0..7]"}));
+  const QString expectedTitle = Q(ui::TitleExportVhdl).replace("%s", Path("out.vhd"));
+  EXPECT_EQ(title, expectedTitle);
+  EXPECT_EQ(done, Shown(msg::SaveCompleted));
+  EXPECT_EQ(doneCaption, expectedTitle);
+  EXPECT_EQ(FileBytes(Path("out.vhd").toStdString()),
+            "process begin\r\n"
+            "\tA <= '0';\r\n"
+            "\tB <= '0';\r\n"
+            "  wait for 10 ns;\r\n"
+            "\tA <= '1';\r\n"
+            "  wait for 15 ns;\r\n"
+            "\tB <= '1';\r\n"
+            "  wait for 25 ns;\r\n"
+            "  wait;\r\n"
+            "end process;\r\n");
+  // The next export starts from these choices.
+  EXPECT_EQ(doc.exportSettings.vhdlSignals, "A B");
+  EXPECT_EQ(doc.exportSettings.vhdlUnit, 1);
+}
+
+TEST_F(ExportMenu, WrongSignalNameReopensTheDialogWithTheTypedText) {
+  CPlsDoc& doc = OpenChart();
+  answers_.push_back(Path("wrong.v"));
+  DialogScript script;
+  script.Then([](QDialog* dialog) {
+    EXPECT_EQ(dialog->objectName(), "CPtoVerilogDlg");
+    EXPECT_EQ(Child<QComboBox>(dialog, "unit")->count(), 11);
+    Child<QLineEdit>(dialog, "signalText")->setText("A NOPE[3]");
+    Child<QCheckBox>(dialog, "fromOrigin")->setChecked(true);
+    Child<QComboBox>(dialog, "unit")->setCurrentIndex(4);
+    Child<QPushButton>(dialog, "ok")->click();
+  });
+  QString text, caption;
+  script.Then(ReadMessage(&text, &caption));
+  QString reopened;
+  bool originKept = false;
+  int unitKept = -1;
+  script.Then([&](QDialog* dialog) {
+    EXPECT_EQ(dialog->objectName(), "CPtoVerilogDlg");
+    reopened = Child<QLineEdit>(dialog, "signalText")->text();
+    originKept = Child<QCheckBox>(dialog, "fromOrigin")->isChecked();
+    unitKept = Child<QComboBox>(dialog, "unit")->currentIndex();
+    Child<QPushButton>(dialog, "cancel")->click();
+  });
+  Run("menuExport", 32975);
+  EXPECT_TRUE(script.finished());
+  EXPECT_EQ(text, Shown(FillText(msg::HdlSignalNotFound, "NOPE")));
+  EXPECT_EQ(caption, Q(ui::AppTitle));
+  EXPECT_EQ(reopened, "A NOPE[3]");
+  EXPECT_TRUE(originKept);
+  EXPECT_EQ(unitKept, 4);
+  EXPECT_FALSE(fs::exists(Path("wrong.v").toStdString()));
+  EXPECT_EQ(doc.exportSettings.verilogSignals, "A NOPE[3]");
+}
+
+TEST_F(ExportMenu, CancellingTheOptionDialogWritesNothingAndKeepsTheSettings) {
+  CPlsDoc& doc = OpenChart();
+  doc.exportSettings.vhdlSignals = "B";
+  answers_.push_back(Path("cancelled.vhd"));
+  DialogScript script;
+  script.Then([](QDialog* dialog) {
+    EXPECT_EQ(Child<QLineEdit>(dialog, "signalText")->text(), "B");
+    Child<QLineEdit>(dialog, "signalText")->setText("A");
+    dialog->reject();
+  });
+  Run("menuExport", 32974);
+  EXPECT_TRUE(script.finished());
+  EXPECT_FALSE(fs::exists(Path("cancelled.vhd").toStdString()));
+  EXPECT_EQ(doc.exportSettings.vhdlSignals, "B");
+}
+
+TEST_F(ExportMenu, TimeAreaDialogRefusesAReversedRangeAndTakesAGoodOne) {
+  CPlsDoc& doc = OpenChart();
+  answers_.push_back(Path("range.vhd"));
+  DialogScript script;
+  script.Then([](QDialog* dialog) {
+    Child<QLineEdit>(dialog, "signalText")->setText("A");
+    Child<QComboBox>(dialog, "unit")->setCurrentIndex(1);
+    Child<QPushButton>(dialog, "timeArea")->click();
+  });
+  script.Then([](QDialog* dialog) {
+    EXPECT_EQ(dialog->objectName(), "CTimeAreaDlg");
+    EXPECT_EQ(dialog->windowTitle(), Q(ui::TimeAreaCaption));
+    EXPECT_TRUE(Child<QRadioButton>(dialog, "areaAll")->isChecked());
+    Child<QRadioButton>(dialog, "areaRange")->setChecked(true);
+    Child<QLineEdit>(dialog, "areaFrom")->setText("20ns");
+    Child<QLineEdit>(dialog, "areaTo")->setText("10ns");
+    Child<QPushButton>(dialog, "ok")->click();
+  });
+  QString reversed, reversedCaption;
+  script.Then(ReadMessage(&reversed, &reversedCaption));
+  script.Then([](QDialog* dialog) {  // still the range dialog
+    EXPECT_EQ(dialog->objectName(), "CTimeAreaDlg");
+    Child<QLineEdit>(dialog, "areaFrom")->setText("abc");
+    Child<QPushButton>(dialog, "ok")->click();
+  });
+  QString unreadable, unreadableCaption;
+  script.Then(ReadMessage(&unreadable, &unreadableCaption));
+  script.Then([](QDialog* dialog) {
+    EXPECT_EQ(dialog->objectName(), "CTimeAreaDlg");
+    Child<QLineEdit>(dialog, "areaFrom")->setText("5ns");
+    Child<QLineEdit>(dialog, "areaTo")->setText("30");  // a bare number is in ns
+    Child<QPushButton>(dialog, "ok")->click();
+  });
+  script.Then([](QDialog* dialog) {  // back in the option dialog
+    EXPECT_EQ(dialog->objectName(), "CPtoVhdlDlg");
+    Child<QPushButton>(dialog, "ok")->click();
+  });
+  QString done, doneCaption;
+  script.Then(ReadMessage(&done, &doneCaption));
+  Run("menuExport", 32974);
+  EXPECT_TRUE(script.finished());
+  EXPECT_EQ(reversed, Shown(msg::AreaReversed));
+  EXPECT_EQ(reversedCaption, Q(ui::AppTitle));
+  EXPECT_EQ(unreadable, Shown(msg::AreaStartEntry));
+  EXPECT_EQ(done, Shown(msg::SaveCompleted));
+  EXPECT_EQ(doc.exportSettings.area.mode, AREA_RANGE);
+  EXPECT_EQ(doc.exportSettings.area.from, 5e3);
+  EXPECT_EQ(doc.exportSettings.area.to, 30e3);
+  EXPECT_EQ(FileBytes(Path("range.vhd").toStdString()),
+            "process begin\r\n"
+            "\tA <= '0';\r\n"
+            "  wait for 5 ns;\r\n"
+            "\tA <= '1';\r\n"
+            "  wait;\r\n"  // A's next change lies past the range's end
+            "end process;\r\n");
+}
+
+TEST_F(ExportMenu, EpsWritesAPostScriptFile) {
+  OpenChart();
+  answers_.push_back(Path("chart.eps"));
+  DialogScript script;
+  QString title, runText;
+  script.Then([&](QDialog* dialog) {
+    EXPECT_EQ(dialog->objectName(), "CPtoEPSDlg");
+    title = dialog->windowTitle();
+    auto* run = Child<QPushButton>(dialog, "ok");
+    runText = run->text();
+    run->click();
+  });
+  QString done, doneCaption;
+  script.Then(ReadMessage(&done, &doneCaption));
+  Run("menuExport", 32972);
+  EXPECT_TRUE(script.finished());
+  ASSERT_EQ(requests_.size(), 1u);
+  EXPECT_EQ(requests_[0].filter, Q(ui::FilterExportEps));
+  EXPECT_EQ(requests_[0].extension, "eps");
+  const QString expectedTitle = Q(ui::TitleExportEps).replace("%s", Path("chart.eps"));
+  EXPECT_EQ(title, expectedTitle);
+  EXPECT_EQ(runText, Q(ui::EpsRunButton));
+  EXPECT_EQ(done, Shown(msg::SaveCompleted));
+  EXPECT_EQ(doneCaption, expectedTitle);
+  const std::string bytes = FileBytes(Path("chart.eps").toStdString());
+  EXPECT_EQ(bytes.substr(0, 2), "%!");
+}
+
+TEST_F(ExportMenu, SettingsSaveAndRestoreRoundTrip) {
+  CPlsDoc& doc = OpenChart();
+  ExportSettings saved;
+  saved.area.mode = AREA_ALL;
+  saved.area.fromText = "1us";
+  saved.area.toText = "2us";
+  saved.vhdlSignals = "A DATA";
+  saved.vhdlUnit = 2;
+  saved.verilogTimeScale = 7;
+  saved.testerPins = {{"A", "12"}};
+  doc.exportSettings = saved;
+  doc.SetModified(false);
+
+  answers_.push_back(Path("options"));  // saved as options.cfg
+  DialogScript script;
+  QString savedText, savedCaption;
+  script.Then(ReadMessage(&savedText, &savedCaption));
+  Run("menuExportSettings", ID_SETTINGS_SAVE);
+  EXPECT_TRUE(script.finished());
+  EXPECT_EQ(savedText, Shown(msg::SettingsSaved));
+  EXPECT_EQ(savedCaption, Q(ui::AppTitle));
+  ASSERT_TRUE(fs::exists(Path("options.cfg").toStdString()));
+
+  doc.exportSettings.vhdlSignals = "B";
+  doc.exportSettings.testerPins.clear();
+  answers_.push_back(Path("options.cfg"));
+  QString restoredText, restoredCaption;
+  script.Then(ReadMessage(&restoredText, &restoredCaption));
+  Run("menuExportSettings", ID_SETTINGS_RESTORE);
+  EXPECT_TRUE(script.finished());
+  EXPECT_EQ(restoredText, Shown(msg::SettingsRestored));
+  EXPECT_EQ(restoredCaption, Q(ui::AppTitle));
+  EXPECT_EQ(doc.exportSettings, saved);
+  EXPECT_FALSE(doc.IsModified());
+
+  ASSERT_EQ(requests_.size(), 2u);
+  EXPECT_TRUE(requests_[0].save);
+  EXPECT_EQ(requests_[0].caption, Q(ui::SettingsSaveCaption));
+  EXPECT_FALSE(requests_[1].save);
+  EXPECT_EQ(requests_[1].caption, Q(ui::SettingsRestoreCaption));
+  EXPECT_EQ(requests_[1].filter, Q(ui::FilterSettings));
+  EXPECT_EQ(requests_[1].extension, "cfg");
+
+  // A file that cannot be read says so and changes nothing.
+  answers_.push_back(Path("missing.cfg"));
+  QString failed, failedCaption;
+  script.Then(ReadMessage(&failed, &failedCaption));
+  Run("menuExportSettings", ID_SETTINGS_RESTORE);
+  EXPECT_TRUE(script.finished());
+  EXPECT_EQ(failed, Shown(msg::SettingsNotRead));
+  EXPECT_EQ(doc.exportSettings, saved);
+}
+
+}  // namespace
+}  // namespace pulsor

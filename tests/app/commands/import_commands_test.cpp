@@ -1,0 +1,274 @@
+// The open-as-waveform commands driven from the menu: the file question is
+// answered through the chooser hook, every dialog and message box as a user
+// would answer it, and the reader runs on its worker thread as in the editor.
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+#include "app/frame/application.h"
+#include "app/frame/chart_view.h"
+#include "app/frame/child_frame.h"
+#include "app/commands/import_commands.h"
+#include "app/frame/main_window.h"
+#include "app/dialogs/wlf_dialogs.h"
+#include "import/import_messages.h"
+#include "import/vcd_reader.h"
+#include "import/wlf_reader.h"
+
+namespace pulsor {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Generous: the waits end as soon as the condition holds.
+constexpr int kWaitMs = 60000;
+
+std::string DataFile(const char* name) { return std::string(PULSOR_TEST_DATA) + "/vcd/" + name; }
+
+std::string Utf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
+      .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+      .toStdString();
+}
+
+class ImportCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("pulsor-import-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+    frame_ = std::make_unique<CMainFrame>(&app_);
+    frame_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_.get()));
+    watcher_ = new QTimer;
+    QObject::connect(watcher_, &QTimer::timeout, [this] { AnswerModal(); });
+    watcher_->start(10);
+  }
+  void TearDown() override {
+    delete watcher_;
+    SetImportFileChooser({});
+    for (QMdiSubWindow* window : frame_->mdiArea()->subWindowList()) {
+      if (auto* child = qobject_cast<CChildFrame*>(window)) child->doc().SetModified(false);
+    }
+    frame_->close();
+    frame_.reset();
+    fs::remove_all(dir_);
+  }
+
+  // Every message box is read and closed; the converter dialog, when it
+  // shows, gets `converter_` and is accepted.
+  void AnswerModal() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      messages_.push_back(box->text().toStdString());
+      box->accept();
+    } else if (auto* wlf = qobject_cast<COtpWlfDlg*>(modal); wlf && answerConverter_) {
+      ++converterDialogs_;
+      wlf->findChild<QLineEdit*>("converterPath")->setText(QString::fromStdString(converter_));
+      wlf->accept();
+    }
+  }
+
+  void Import(const char* action, const std::string& path) {
+    SetImportFileChooser([path, this](QWidget*, const ImportCommand& command) {
+      askedKinds_.push_back(command.kind);
+      return QString::fromStdString(path);
+    });
+    frame_->findChild<QAction*>(action)->trigger();
+  }
+
+  int Windows() const { return static_cast<int>(frame_->mdiArea()->subWindowList().size()); }
+  bool Importing() const {
+    auto* progress = frame_->findChild<QProgressDialog*>("importProgress");
+    return progress != nullptr;
+  }
+  // The window once its chart has rows and no import is running.
+  CChildFrame* WaitForChart() {
+    CChildFrame* found = nullptr;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+          found = frame_->ActiveChild();
+          return found && !found->doc().signals.empty() && !Importing();
+        },
+        kWaitMs);
+    return shown ? found : nullptr;
+  }
+  bool WaitForNoWindow() {
+    return QTest::qWaitFor([this] { return Windows() == 0 && !Importing(); }, kWaitMs);
+  }
+
+  std::string WriteScript(const char* name, const std::string& body) {
+    fs::path path = dir_ / name;
+    std::ofstream(path) << "#!/bin/sh\n" << body;
+    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add);
+    return path.string();
+  }
+  std::string WriteWlf() {
+    fs::path path = dir_ / "run.wlf";
+    std::ofstream(path) << "not read by the editor itself";
+    return path.string();
+  }
+
+  std::vector<std::string> RowNames(CChildFrame& child) {
+    std::vector<std::string> names;
+    for (const CSignal& row : child.doc().signals) names.push_back(row.name);
+    return names;
+  }
+
+  fs::path dir_;
+  CPlsApp app_{fs::temp_directory_path().string()};
+  std::unique_ptr<CMainFrame> frame_;
+  QTimer* watcher_ = nullptr;
+  std::vector<std::string> messages_;
+  std::vector<int> askedKinds_;
+  std::string converter_;
+  int converterDialogs_ = 0;
+  bool answerConverter_ = true;
+};
+
+TEST_F(ImportCommandsTest, MenuHoldsTheCommandsWithReaders) {
+  auto* menu = frame_->findChild<QMenu*>("menuImport");
+  ASSERT_NE(menu, nullptr);
+  QStringList texts;
+  for (QAction* action : menu->actions()) texts << action->text();
+  EXPECT_EQ(texts, (QStringList{QString::fromUtf8(ui::MenuImportVcd), QString::fromUtf8(ui::MenuImportWlf)}));
+}
+
+TEST_F(ImportCommandsTest, VcdOpensAWindowWithItsRows) {
+  Import("actionImportVcd", DataFile("counter_iverilog.vcd"));
+  CChildFrame* child = WaitForChart();
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(askedKinds_, std::vector<int>{IMPORT_VCD});
+  EXPECT_EQ(Windows(), 1);
+  EXPECT_EQ(RowNames(*child), (std::vector<std::string>{"tb.count[7:0]", "tb.clk", "tb.rst", "tb.wide[71:0]",
+                                                        "tb.dut.clk", "tb.dut.rst", "tb.dut.count[7:0]"}));
+  // The same file read directly gives the same change points.
+  CPlsDoc direct;
+  direct.ResetDocument();
+  ASSERT_TRUE(LoadByVCD(direct, DataFile("counter_iverilog.vcd")).ok);
+  ASSERT_EQ(child->doc().signals.size(), direct.signals.size());
+  for (size_t i = 0; i < direct.signals.size(); ++i) {
+    EXPECT_EQ(child->doc().signals[i].edges.size(), direct.signals[i].edges.size()) << direct.signals[i].name;
+  }
+  // The view shows the new chart, which starts clean.
+  EXPECT_EQ(&child->view()->doc(), &child->doc());
+  EXPECT_FALSE(child->doc().IsModified());
+  EXPECT_FALSE(child->doc().CanUndo());
+  // The 72-bit bus is cut to 64 with the one warning; the chart still opens.
+  EXPECT_EQ(messages_, std::vector<std::string>{Utf8(msg::VcdBusTooWide)});
+}
+
+TEST_F(ImportCommandsTest, MalformedVcdShowsItsMessageAndLeavesNoWindow) {
+  Import("actionImportVcd", DataFile("malformed/var_of_size_zero.vcd"));
+  EXPECT_EQ(Windows(), 1);  // the empty chart opens first
+  ASSERT_TRUE(WaitForNoWindow());
+  EXPECT_EQ(messages_, std::vector<std::string>{Utf8(msg::VcdVarError1)});
+}
+
+TEST_F(ImportCommandsTest, MissingFileShowsTheOpenMessage) {
+  Import("actionImportVcd", (dir_ / "nowhere.vcd").string());
+  ASSERT_TRUE(WaitForNoWindow());
+  EXPECT_EQ(messages_, std::vector<std::string>{Utf8(msg::ImportFileNotOpened)});
+}
+
+TEST_F(ImportCommandsTest, CancelledFileQuestionOpensNothing) {
+  Import("actionImportVcd", "");
+  EXPECT_EQ(askedKinds_, std::vector<int>{IMPORT_VCD});
+  EXPECT_EQ(Windows(), 0);
+  QTest::qWait(200);  // past the moment a reader would have started
+  EXPECT_EQ(Windows(), 0);
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(ImportCommandsTest, WlfThroughAConverterOpensTheChart) {
+  converter_ = WriteScript("wlf2vcd", "while [ $# -gt 0 ]; do\n  if [ \"$1\" = -o ]; then cp '" +
+                                          DataFile("counter_iverilog.vcd") + "' \"$2\"; fi\n  shift\ndone\n");
+  Import("actionImportWlf", WriteWlf());
+  CChildFrame* child = WaitForChart();
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(converterDialogs_, 1);
+  EXPECT_EQ(child->doc().signals.size(), 7u);
+  EXPECT_EQ(child->doc().signals[0].name, "tb.count[7:0]");
+  EXPECT_FALSE(child->doc().IsModified());
+  // The path the dialog ended with is kept, and the temporary file is gone.
+  EXPECT_EQ(app_.settings().ini.wlf2vcdPath, converter_);
+  EXPECT_FALSE(fs::exists(dir_ / kWlfTempName));
+  EXPECT_EQ(messages_, std::vector<std::string>{Utf8(msg::VcdBusTooWide)});
+}
+
+TEST_F(ImportCommandsTest, ConverterWritingNothingShowsItsMessage) {
+  converter_ = WriteScript("wlf2vcd", "exit 0\n");
+  Import("actionImportWlf", WriteWlf());
+  ASSERT_TRUE(WaitForNoWindow());
+  EXPECT_EQ(messages_, std::vector<std::string>{Utf8(msg::WlfNoOutput)});
+  EXPECT_EQ(app_.settings().ini.wlf2vcdPath, converter_);
+}
+
+TEST_F(ImportCommandsTest, EmptyConverterPathIsReported) {
+  converter_ = "";
+  Import("actionImportWlf", WriteWlf());
+  ASSERT_TRUE(WaitForNoWindow());
+  EXPECT_EQ(messages_, std::vector<std::string>{Utf8(msg::WlfPathEmpty)});
+}
+
+TEST_F(ImportCommandsTest, CancelStopsTheReaderAndClosesTheWindow) {
+  // A converter that would run for a long time; the cancel button ends it.
+  converter_ = WriteScript("wlf2vcd", "exec sleep 600\n");
+  Import("actionImportWlf", WriteWlf());
+  ASSERT_TRUE(QTest::qWaitFor([this] { return Importing(); }, kWaitMs));
+  auto* progress = frame_->findChild<QProgressDialog*>("importProgress");
+  QPushButton* cancel = progress->findChild<QPushButton*>();
+  ASSERT_NE(cancel, nullptr);
+  EXPECT_EQ(cancel->text(), QString::fromUtf8(ui::ImportCancelButton));
+  cancel->click();
+  ASSERT_TRUE(WaitForNoWindow());
+  EXPECT_TRUE(messages_.empty());
+}
+
+// ---- The search for the converter --------------------------------------------------------
+
+TEST_F(ImportCommandsTest, SearchFindsTheConverterUnderItsRoots) {
+  fs::create_directories(dir_ / "tools" / "modelsim" / "bin");
+  std::ofstream(dir_ / "tools" / "modelsim" / "bin" / "wlf2vcd") << "";
+  CSearchDlg dialog("/old/path", {dir_.string()}, frame_.get());
+  dialog.exec();
+  EXPECT_EQ(dialog.result().toStdString(), (dir_ / "tools" / "modelsim" / "bin" / "wlf2vcd").string());
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(ImportCommandsTest, SearchFindingNothingKeepsThePreviousPath) {
+  fs::create_directories(dir_ / "empty" / "deeper");
+  std::ofstream(dir_ / "empty" / "WLF2VCD.EXE") << "";  // case counts
+  CSearchDlg dialog("/old/path", {(dir_ / "empty").string()}, frame_.get());
+  dialog.exec();
+  EXPECT_EQ(dialog.result().toStdString(), "/old/path");
+  EXPECT_EQ(messages_, std::vector<std::string>{Utf8(msg::WlfNotFoundBySearch)});
+}
+
+TEST_F(ImportCommandsTest, SearchButtonPutsTheFoundPathIntoTheDialog) {
+  answerConverter_ = false;
+  fs::create_directories(dir_ / "sim" / "bin");
+  std::ofstream(dir_ / "sim" / "bin" / "wlf2vcd.exe") << "";
+  COtpWlfDlg wlf("/old/path", frame_.get());
+  wlf.setSearchRoots({dir_.string()});
+  QTimer::singleShot(0, &wlf, [&wlf] {
+    wlf.findChild<QPushButton*>("search")->click();  // runs the search to its end
+    wlf.accept();
+  });
+  wlf.exec();
+  EXPECT_EQ(wlf.converterPath().toStdString(), (dir_ / "sim" / "bin" / "wlf2vcd.exe").string());
+  EXPECT_TRUE(messages_.empty());
+}
+
+}  // namespace
+}  // namespace pulsor
