@@ -267,8 +267,10 @@ long long ParseUnsigned(std::string_view text) {
   long long value = 0;
   for (char c : text) {
     if (!IsDigit(c)) return -1;
-    if (value > (std::numeric_limits<long long>::max() - 9) / 10) return -1;  // too large to hold
-    value = value * 10 + (c - '0');
+    const int digit = c - '0';
+    // The digit itself decides: the largest value is still accepted.
+    if (value > (std::numeric_limits<long long>::max() - digit) / 10) return -1;  // too large to hold
+    value = value * 10 + digit;
   }
   return value;
 }

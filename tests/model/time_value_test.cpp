@@ -189,6 +189,36 @@ TEST(TextHelpers, TrimParseReplaceFind) {
   EXPECT_EQ(StripLastChar("", '\n'), "");
 }
 
+// The whole range of the result is usable: the largest value parses, one more
+// fails, and only plain decimal digits are accepted.
+TEST(TextHelpers, ParseUnsignedAtTheEdgesOfItsRange) {
+  const struct {
+    const char* text;
+    long long value;
+  } cases[] = {
+      {"9223372036854775807", 9223372036854775807LL},
+      {"9223372036854775806", 9223372036854775806LL},
+      {"922337203685477580", 922337203685477580LL},
+      {"0009223372036854775807", 9223372036854775807LL},
+      {"9223372036854775808", -1},
+      {"9223372036854775809", -1},
+      {"9223372036854775810", -1},
+      {"18446744073709551615", -1},
+      {"92233720368547758070", -1},
+      {"000", 0},
+      {"007", 7},
+      {"", 0},
+      {"+1", -1},
+      {"-0", -1},
+      {"-9223372036854775807", -1},
+      {" 1", -1},
+      {"1 ", -1},
+      {"1_000", -1},
+      {"\xEF\xBC\x91", -1},  // a full-width digit one
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseUnsigned(c.text), c.value) << '"' << c.text << '"';
+}
+
 TEST(TextHelpers, ClampToInt) {
   EXPECT_EQ(ClampToInt(1e20), 2147483647);
   EXPECT_EQ(ClampToInt(-1e20), -2147483647 - 1);
