@@ -71,6 +71,12 @@ bool WriteAll(int fd, std::string_view bytes) {
       if (errno == EINTR) continue;
       return false;
     }
+    // A regular file that takes nothing would keep this loop going for ever;
+    // it has no room for us.
+    if (written == 0) {
+      errno = ENOSPC;
+      return false;
+    }
     bytes.remove_prefix(static_cast<size_t>(written));
   }
   return true;

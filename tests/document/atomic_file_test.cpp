@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -11,6 +13,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
+#include "io_faults.h"
+#include "scratch_mount.h"
 
 namespace pulsor {
 namespace {
@@ -136,6 +141,95 @@ TEST(AtomicFile, AReadOnlyFolderKeepsItsFile) {
   EXPECT_FALSE(WriteFileAtomically(dir / "ini.txt", "new", &error));
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(Read(dir / "ini.txt"), "old");
+}
+
+// The bytes a save must not damage, and a larger set that will not fit.
+std::string OldBytes() {
+  std::string bytes(3000, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 13 + 1);
+  return bytes;
+}
+const std::string kNewBytes(20000, 'n');
+
+// A real disk that is full or has become read-only: the save fails, says
+// why and where, keeps the previous file byte for byte and leaves nothing
+// beside it. Once there is room again the same save goes through.
+TEST(AtomicFile, AFullOrReadOnlyFileSystemKeepsThePreviousFile) {
+  enum class Fault { Full, ReadOnly };
+  const struct {
+    Fault fault;
+    int error;
+  } cases[] = {{Fault::Full, ENOSPC}, {Fault::ReadOnly, EROFS}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::strerror(c.error));
+    testing::ScratchMount disk;
+    if (!disk.ok()) GTEST_SKIP() << disk.why();
+    const std::string target = disk / "chart.pzt";
+    ASSERT_TRUE(WriteFileAtomically(target, OldBytes()));
+    ASSERT_TRUE(c.fault == Fault::Full ? disk.Fill() : disk.MakeReadOnly());
+
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically(target, kNewBytes, &error));
+    EXPECT_NE(error.find(target), std::string::npos) << error;
+    EXPECT_NE(error.find(std::strerror(c.error)), std::string::npos) << error;
+    EXPECT_EQ(Read(target), OldBytes());
+    EXPECT_EQ(disk.Entries(), std::vector<std::string>{"chart.pzt"});
+
+    if (c.fault == Fault::Full) {
+      disk.Drain();
+      EXPECT_TRUE(WriteFileAtomically(target, kNewBytes, &error)) << error;
+      EXPECT_EQ(Read(target), kNewBytes);
+      EXPECT_EQ(disk.Entries(), std::vector<std::string>{"chart.pzt"});
+    }
+  }
+}
+
+// Each step of writing the new file can fail: a write that stops short or
+// fails at once, a flush that fails, a close that reports a lost write (as
+// network file systems do), a write that makes no progress. Every one of them
+// fails the save with its cause, and the previous file stays as it was.
+TEST(AtomicFile, AFailingWriteFlushOrCloseKeepsThePreviousFile) {
+  using testing::IoCall;
+  const struct {
+    const char* what;
+    IoCall call;
+    int injected;
+    size_t acceptBytes;
+    int reported;
+  } cases[] = {
+      {"write fails at once", IoCall::Write, ENOSPC, 0, ENOSPC},
+      {"write stops short, then fails", IoCall::Write, ENOSPC, 4096, ENOSPC},
+      {"write over quota", IoCall::Write, EDQUOT, 100, EDQUOT},
+      {"flush finds no room", IoCall::Fsync, ENOSPC, 0, ENOSPC},
+      {"flush meets a disk error", IoCall::Fsync, EIO, 0, EIO},
+      {"close reports a lost write", IoCall::Close, ENOSPC, 0, ENOSPC},
+      {"close reports a disk error", IoCall::Close, EIO, 0, EIO},
+      // The fault gives up with EIO only after many calls; a writer that
+      // stops at once reports the lack of room itself.
+      {"write makes no progress", IoCall::NoProgress, EIO, 0, ENOSPC},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string target = dir / "chart.pzt";
+    ASSERT_TRUE(WriteFileAtomically(target, OldBytes()));
+
+    std::string error;
+    bool written = false;
+    int hits = 0;
+    {
+      testing::IoFault fault(dir.path(), c.call, c.injected, c.acceptBytes);
+      written = WriteFileAtomically(target, kNewBytes, &error);
+      hits = fault.hits();
+    }
+    EXPECT_FALSE(written);
+    // A short write is answered first, then its failing follow-up.
+    EXPECT_EQ(hits, c.acceptBytes > 0 ? 2 : 1) << "the writer went on after the first failure";
+    EXPECT_NE(error.find(target), std::string::npos) << error;
+    EXPECT_NE(error.find(std::strerror(c.reported)), std::string::npos) << error;
+    EXPECT_EQ(Read(target), OldBytes());
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"chart.pzt"});
+  }
 }
 
 TEST(AtomicFile, ReadWholeFileFailsOnWhatIsNoFile) {
