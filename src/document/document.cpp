@@ -91,6 +91,7 @@ void CPlsDoc::ExtendClocks(double viewRightTime, const ClockLimits& limits) {
 
 void CPlsDoc::CommitChange() {
   history_->PushState(*this);
+  ++contentRevision_;
   modified_ = true;
   if (measure_) measure_(*this);
   NotifyAll();
@@ -106,12 +107,27 @@ bool CPlsDoc::CanRedo() const { return history_->CanRedo(); }
 
 void CPlsDoc::Undo() {
   if (!history_->Undo(*this)) return;
+  ++contentRevision_;
   if (measure_) measure_(*this);
   NotifyAll();
 }
 
 void CPlsDoc::Redo() {
   if (!history_->Redo(*this)) return;
+  ++contentRevision_;
+  if (measure_) measure_(*this);
+  NotifyAll();
+}
+
+void CPlsDoc::RevertToLastCommit() {
+  std::vector<int32_t> selected;
+  selected.reserve(comments.size());
+  for (const SComment& shape : comments) selected.push_back(shape.selected);
+  if (!history_->RestoreCurrent(*this)) return;
+  // Between two commits shapes are only added at the end, so the shapes of
+  // the commit are the first ones of the list they had.
+  for (size_t i = 0; i < comments.size() && i < selected.size(); ++i) comments[i].selected = selected[i];
+  ++contentRevision_;
   if (measure_) measure_(*this);
   NotifyAll();
 }

@@ -279,8 +279,18 @@ class CPlsDoc {
   bool CanRedo() const;
   void Undo();
   void Redo();
+  // Throws away every change made since the last commit (a drag that was
+  // broken off, a cursor still being placed): the chart becomes the
+  // history's current state again and the windows are told. The shape
+  // selection is the windows' and stays.
+  void RevertToLastCommit();
   // Starts the history at the document as it is now.
   void ResetHistory();
+  // Counts the changes of the chart's content that the windows are told of:
+  // commits, undo, redo and reverts, but not CommitView. A
+  // window holding on to rows, change points or annotations by index
+  // compares it to tell a new chart from a view that only moved.
+  uint64_t ContentRevision() const { return contentRevision_; }
 
   bool IsModified() const { return modified_; }
   void SetModified(bool modified) { modified_ = modified; }
@@ -296,6 +306,7 @@ class CPlsDoc {
 
   std::unique_ptr<UndoHistory> history_;
   bool modified_ = false;
+  uint64_t contentRevision_ = 0;
   std::vector<DocumentObserver*> observers_;
   std::function<void(CPlsDoc&)> measure_;
 };

@@ -124,4 +124,10 @@ bool UndoHistory::Redo(CPlsDoc& doc) {
   return true;
 }
 
+bool UndoHistory::RestoreCurrent(CPlsDoc& doc) const {
+  if (states_.empty()) return false;
+  states_[static_cast<size_t>(current_)].RestoreInto(doc);
+  return true;
+}
+
 }  // namespace pulsor

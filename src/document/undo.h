@@ -58,6 +58,9 @@ class UndoHistory {
   // Both give false and change nothing when the step is not possible.
   bool Undo(CPlsDoc& doc);
   bool Redo(CPlsDoc& doc);
+  // Copies the current snapshot back: whatever changed since the last
+  // commit is gone. False (and nothing changes) before the first snapshot.
+  bool RestoreCurrent(CPlsDoc& doc) const;
 
   int current() const { return current_; }
   size_t size() const { return states_.size(); }

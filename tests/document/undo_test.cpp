@@ -162,5 +162,38 @@ TEST(Undo, EveryEndingTellsTheViews) {
   EXPECT_EQ(view.calls, 4);
 }
 
+TEST(Undo, RevertingToTheLastCommitDropsWhatCameAfterItButKeepsTheShapeSelection) {
+  CPlsDoc doc;
+  OneRowChart(doc);
+  SComment shape;
+  shape.time2 = 10;
+  doc.comments = {shape};
+  Change(doc, 1);
+  CountingObserver view;
+  doc.AddObserver(&view);
+  const uint64_t revision = doc.ContentRevision();
+
+  // Uncommitted: a row, a moved and selected shape, a new shape.
+  doc.signals.push_back(CSignal{});
+  doc.comments[0].time2 = 20;
+  doc.comments[0].selected = 1;
+  doc.comments.push_back(shape);
+  doc.RevertToLastCommit();
+  EXPECT_EQ(doc.signals.size(), 1u);
+  EXPECT_EQ(doc.signals[0].name, "step 1");
+  ASSERT_EQ(doc.comments.size(), 1u);
+  EXPECT_EQ(doc.comments[0].time2, 10);
+  EXPECT_EQ(doc.comments[0].selected, 1);
+  EXPECT_EQ(doc.history().size(), 2u);
+  EXPECT_EQ(view.calls, 1);
+  EXPECT_GT(doc.ContentRevision(), revision);
+
+  // A view change is no change of the content.
+  const uint64_t reverted = doc.ContentRevision();
+  doc.CommitView();
+  EXPECT_EQ(doc.ContentRevision(), reverted);
+  doc.RemoveObserver(&view);
+}
+
 }  // namespace
 }  // namespace pulsor

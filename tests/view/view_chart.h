@@ -4,7 +4,10 @@
 // font (54 pixels), rows 24 pixels high and ten pixels per nanosecond
 // (x = 184 + 10 t for t in ns) with a main grid of 1 ns that snaps.
 
+#include <string>
+
 #include "document/document.h"
+#include "document/undo.h"
 
 namespace pulsor::testing {
 
@@ -51,6 +54,32 @@ inline void MakeToggleChart(CPlsDoc& doc, int viewWidth) {
   doc.viewWidth = viewWidth;
   doc.viewHeight = 400;
   UseTenPixelsPerNs(doc.timeAxis);
+}
+
+// What of the chart differs from the history's current state (the last
+// commit, or the state an undo or redo went to), as a list of member names;
+// empty when nothing does. The shape selection belongs to the window and is
+// not compared.
+inline std::string DifferenceFromLastCommit(const CPlsDoc& doc) {
+  if (doc.history().size() == 0) return "no history";
+  const DocSnapshot& s = doc.history().state(static_cast<size_t>(doc.history().current()));
+  auto unselected = [](std::vector<SComment> shapes) {
+    for (SComment& shape : shapes) shape.selected = 0;
+    return shapes;
+  };
+  std::string diff;
+  auto check = [&](bool same, const char* name) {
+    if (!same) diff += std::string(diff.empty() ? "" : ", ") + name;
+  };
+  check(doc.signals == s.signals, "signals");
+  check(doc.marks == s.marks, "marks");
+  check(unselected(doc.comments) == unselected(s.comments), "comments");
+  check(doc.cursors == s.cursors, "cursors");
+  check(doc.cursorList == s.cursorList, "cursor list");
+  check(doc.numberColumnWidth == s.numberColumnWidth && doc.nameColumnWidth == s.nameColumnWidth &&
+            doc.ioColumnWidth == s.ioColumnWidth && doc.logColumnWidth == s.logColumnWidth,
+        "column widths");
+  return diff;
 }
 
 }  // namespace pulsor::testing

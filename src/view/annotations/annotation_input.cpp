@@ -132,6 +132,20 @@ bool ChartAnnotations::Drag(ChartInput& input, const PointerEvent& e) {
   return false;
 }
 
+void ChartAnnotations::AbandonDrag(ChartInput& input) {
+  const Grab ended = grab_;
+  grab_ = Grab::None;
+  index_ = -1;
+  if (ended == Grab::RubberBand) input.host().Redraw();
+}
+
+void ChartAnnotations::ContentChanged(ChartInput&) {
+  // A pending cursor is never committed: after undo or redo it is not in the
+  // chart any more, and a commit by another door has made it a cursor like
+  // any other, which must stop following the pointer.
+  tools_.ClearPendingCursor();
+}
+
 AnnotationRelease ChartAnnotations::Release(ChartInput& input, const PointerEvent&) {
   AnnotationRelease release;
   const Grab ended = grab_;
@@ -140,8 +154,12 @@ AnnotationRelease ChartAnnotations::Release(ChartInput& input, const PointerEven
   if (ended == Grab::NewShape) {
     const NewShapeEnd end = FinishNewShape(doc, shapeGrip_.index);
     release.drewShape = end != NewShapeEnd::Discarded;
-    // The text dialog's OK commits the new box with its text: one undo step.
-    if (end == NewShapeEnd::TextBox && dialogs_ && dialogs_->OpenTextBox(shapeGrip_.index)) release.drewShape = false;
+    // The text dialog's OK commits the new box with its text: one undo step,
+    // so the release adds none of its own.
+    if (end == NewShapeEnd::TextBox && dialogs_ && dialogs_->OpenTextBox(shapeGrip_.index)) {
+      release.drewShape = false;
+      release.committed = true;
+    }
   }
   if (ended == Grab::RubberBand) input.host().Redraw();
   return release;

@@ -50,6 +50,8 @@ class ChartAnnotations : public AnnotationInput {
   PressResult TryPress(ChartInput& input, int region, AnnotationStage stage, const PointerEvent& e) override;
   bool MarkAt(const CPlsDoc& doc, int x, int y) const override;
   bool Drag(ChartInput& input, const PointerEvent& e) override;
+  void AbandonDrag(ChartInput& input) override;
+  void ContentChanged(ChartInput& input) override;
   AnnotationRelease Release(ChartInput& input, const PointerEvent& e) override;
   bool Hover(ChartInput& input, const PointerEvent& e) override;
   bool DoubleClick(ChartInput& input, int region, const PointerEvent& e) override;

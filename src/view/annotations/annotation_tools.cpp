@@ -15,7 +15,12 @@ void AnnotationTools::SetDrawTool(int tool) {
 
 void AnnotationTools::BeforeToolChange(CPlsDoc& doc, Selection& selection) {
   selection.Clear();
-  RemovePendingCursor(doc);
+  // The pending cursor, and the blank row a width cursor made above its row
+  // for the label line, were never committed: going back to the last commit
+  // takes both away and leaves nothing uncommitted behind.
+  const bool pending = PendingCursor(doc) >= 0;
+  pending_ = -1;
+  if (pending) doc.RevertToLastCommit();
 }
 
 void AnnotationTools::ToggleShapeTool(CPlsDoc& doc, Selection& selection, int type) {

@@ -58,8 +58,9 @@ class AnnotationTools {
 
   // The menu commands and tool-bar buttons: arm the tool, or disarm it when
   // it is armed already. Either way the view's selection is cleared, the
-  // tool of the other kind disarmed and a pending cursor dropped (removed
-  // with its cursor-list row, nothing committed).
+  // tool of the other kind disarmed and a pending cursor dropped: the chart
+  // goes back to its last commit, which takes away the cursor, its
+  // cursor-list row and a blank row made for its label line.
   void ToggleShapeTool(CPlsDoc& doc, Selection& selection, int type);
   void ToggleSelectTool(CPlsDoc& doc, Selection& selection);
   void ToggleCursorTool(CPlsDoc& doc, Selection& selection, int type);

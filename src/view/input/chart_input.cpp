@@ -34,6 +34,11 @@ bool ExtendsByClick(int kind) {
 // minus infinity (an arithmetic shift, as the scrolling rule counts it).
 int Steps32(int distance) { return distance >> 5; }
 
+bool ValidEdge(const CPlsDoc& doc, const EdgeRef& ref) {
+  if (ref.row < 0 || static_cast<size_t>(ref.row) >= doc.signals.size()) return false;
+  return ref.index >= 0 && static_cast<size_t>(ref.index) < doc.signals[static_cast<size_t>(ref.row)].edges.size();
+}
+
 // Index of the last change point at or before absolute time t, -1 before the
 // first.
 int LastAtOrBefore(const CSignal& row, double t) {
@@ -111,6 +116,9 @@ int GrabbableChangePoint(const CPlsDoc& doc, const CSignal& row, int x) {
 
 double MoveChangePoints(CPlsDoc& doc, const std::vector<EdgeRef>& moved, double d, bool followMode) {
   if (moved.empty() || d == 0) return 0;
+  // A set that names a change point the chart does not have was made for
+  // another chart: nothing of it moves.
+  if (!std::all_of(moved.begin(), moved.end(), [&](const EdgeRef& m) { return ValidEdge(doc, m); })) return 0;
   auto isMoved = [&](int row, int index) {
     return std::any_of(moved.begin(), moved.end(), [&](const EdgeRef& m) {
       return m.row == row && (followMode ? m.index <= index : m.index == index);
@@ -169,10 +177,18 @@ double MoveChangePoints(CPlsDoc& doc, const std::vector<EdgeRef>& moved, double 
 
 // ---- The controller ----------------------------------------------------------------------
 
-ChartInput::ChartInput(CPlsDoc& doc, ChartInputHost& host) : doc_(&doc), host_(host) {}
+ChartInput::ChartInput(CPlsDoc& doc, ChartInputHost& host)
+    : doc_(&doc), host_(host), seenRevision_(doc.ContentRevision()) {
+  doc_->AddObserver(this);
+}
+
+ChartInput::~ChartInput() { doc_->RemoveObserver(this); }
 
 void ChartInput::SetDocument(CPlsDoc& doc) {
+  doc_->RemoveObserver(this);
   doc_ = &doc;
+  doc_->AddObserver(this);
+  seenRevision_ = doc_->ContentRevision();
   selection_.Clear();
   drag_ = DragState{};
   releaseEndsDoubleClick_ = false;
@@ -296,6 +312,41 @@ int ChartInput::PointerShapeAt(int x, int y) const {
   return idle;
 }
 
+// ---- The chart changing under a drag ------------------------------------------------------
+
+void ChartInput::DocumentChanged() {
+  const uint64_t revision = doc_->ContentRevision();
+  // Only the view moved (CommitView): every index still names the same thing.
+  if (revision == seenRevision_) return;
+  seenRevision_ = revision;
+  if (annotations_) annotations_->ContentChanged(*this);
+  // A drag's own commit comes after it has ended, so a drag still going on
+  // was overtaken by another change; the chart is at a commit now.
+  EndChartDrag(false);
+}
+
+bool ChartInput::CancelDrag() { return EndChartDrag(true); }
+
+bool ChartInput::EndChartDrag(bool revert) {
+  if (!DraggingChart()) return false;
+  const bool changed = drag_.changed;
+  const DragKind kind = drag_.kind;
+  // The press is spent: its release finds no button down and commits nothing.
+  drag_ = DragState{};
+  releaseEndsDoubleClick_ = false;
+  if (kind == DragKind::Annotation && annotations_) annotations_->AbandonDrag(*this);
+  if (revert && changed) doc_->RevertToLastCommit();
+  host_.SetPointerShape(PointerShapeAt(tracking_.clientX, tracking_.clientY));
+  host_.Redraw();
+  return true;
+}
+
+bool ChartInput::DraggedRowValid() const {
+  return drag_.index >= 0 && static_cast<size_t>(drag_.index) < doc_->signals.size();
+}
+
+bool ChartInput::DraggedChangePointValid() const { return ValidEdge(*doc_, EdgeRef{drag_.index, drag_.edge}); }
+
 // ---- Left button down ---------------------------------------------------------------------
 
 void ChartInput::LeftDown(const PointerEvent& e) {
@@ -400,7 +451,10 @@ std::optional<EdgeRef> ChartInput::ChangePointAt(int x, int y) const {
   if (!HasGrabbableChangePoints(signal.kind)) return std::nullopt;
   // Unless the wave fills the row, only the band of one font height above
   // the base line reaches the change points; the name's room above does not.
-  if (!signal.fitHeight && y < RowTop(*doc_, row) + signal.rowHeight - signal.fontHeight - 4) return std::nullopt;
+  if (!signal.fitHeight && y < static_cast<long long>(RowTop(*doc_, row)) + ClampLength(signal.rowHeight) -
+                                   ClampFontHeight(signal.fontHeight) - 4) {
+    return std::nullopt;
+  }
   const int index = GrabbableChangePoint(*doc_, signal, x);
   if (index < 0) return std::nullopt;
   return EdgeRef{row, index};
@@ -452,6 +506,13 @@ void ChartInput::Move(const PointerEvent& e) {
 }
 
 void ChartInput::DragTo(const PointerEvent& e) {
+  // The chart changed without telling: what the drag holds names nothing now.
+  const bool holdsRow = drag_.kind == DragKind::RowBoundary || drag_.kind == DragKind::RowMove ||
+                        drag_.kind == DragKind::ClockEnd || drag_.kind == DragKind::SineEnd;
+  if ((holdsRow && !DraggedRowValid()) || (drag_.kind == DragKind::ChangePoint && !DraggedChangePointValid())) {
+    EndChartDrag(false);
+    return;
+  }
   switch (drag_.kind) {
     case DragKind::None: break;
     case DragKind::Selection: DragSelection(e); break;
@@ -519,14 +580,18 @@ bool ChartInput::ScrollBeyondEdges(const PointerEvent& e) {
   bool rowsMoved = false;
   const int header = HeaderHeight(doc);
   if ((region == kRegionWaveform || region == kRegionColumns) && e.y < header) {
-    rowsMoved = SetFirstRow(doc, std::max(0, doc.firstRow + Steps32(e.y - header) - 1));
+    rowsMoved = SetFirstRow(
+        doc, static_cast<int>(std::max<long long>(0, static_cast<long long>(doc.firstRow) + Steps32(e.y - header) - 1)));
   } else if (e.y > doc.viewHeight) {
-    rowsMoved = SetFirstRow(doc, std::min(std::max(LastRow(doc), 0), doc.firstRow + Steps32(e.y - doc.viewHeight) + 1));
+    rowsMoved = SetFirstRow(doc, static_cast<int>(std::min<long long>(
+                                     std::max(LastRow(doc), 0),
+                                     static_cast<long long>(doc.firstRow) + Steps32(e.y - doc.viewHeight) + 1)));
   }
   return timeMoved || rowsMoved;
 }
 
 bool ChartInput::WithinChangePointLimits(double t) const {
+  if (!DraggedChangePointValid()) return false;
   const EdgeList& edges = doc_->signals[static_cast<size_t>(drag_.index)].edges;
   const size_t i = static_cast<size_t>(drag_.edge);
   if (t < 0) return false;
@@ -571,6 +636,8 @@ void ChartInput::DragWaveformEnd(const PointerEvent& e) {
   const double t = std::max(0.0, SnappedTimeAt(e.x));
   const size_t index = static_cast<size_t>(drag_.index);
   const CSignal& signal = doc_->signals[index];
+  // Only the end of the clock or sine that was grabbed is dragged.
+  if (signal.kind != (drag_.kind == DragKind::ClockEnd ? KIND_CLOCK : KIND_SINE)) return;
   if (drag_.kind == DragKind::ClockEnd) {
     // A dragged end holds the clock there: its length becomes fixed.
     if (signal.endTime == t && signal.lengthMode == 0) return;
@@ -605,18 +672,20 @@ void ChartInput::LeftUp(const PointerEvent& e) {
   const bool dropped = !releaseEndsDoubleClick_ && FinishSelection(selection_);
   releaseEndsDoubleClick_ = false;
 
-  const bool changed = ended.changed || annotation.changed || annotation.drewShape;
+  // An editor opened on release that committed has recorded the whole
+  // action; a second commit would be an undo step that undoes nothing.
+  const bool changed = !annotation.committed && (ended.changed || annotation.changed || annotation.drewShape);
   if (changed) {
     // A moved end or column edge changes how far the clocks must reach; they
     // follow before the change is recorded, so undo brings both back.
     doc_->ExtendClocks(RightEdgeTime());
     host_.CommitChange();
-  } else if (ended.viewScrolled) {
+  } else if (ended.viewScrolled && !annotation.committed) {
     host_.CommitView();
   }
   if (dropped) SelectionChanged();
   host_.SetPointerShape(PointerShapeAt(e.x, e.y));
-  if (changed || dropped || ended.viewScrolled) host_.Redraw();
+  if (changed || dropped || ended.viewScrolled || annotation.committed) host_.Redraw();
 }
 
 // ---- Double-click ------------------------------------------------------------------------

@@ -198,6 +198,9 @@ enum class PressResult {
 struct AnnotationRelease {
   bool drewShape = false;  // a new shape was finished; its editor was opened
   bool changed = false;    // the chart changed
+  // The editor opened on release committed the whole action (the drawn
+  // shape with what was typed into it): the release commits nothing more.
+  bool committed = false;
 };
 
 // Cursors, shapes, marks and the drawing tools take part in the input here.
@@ -215,6 +218,12 @@ class AnnotationInput {
   virtual bool MarkAt(const CPlsDoc&, int /*x*/, int /*y*/) const { return false; }
   // A move of the drag TryPress started; true when the chart changed.
   virtual bool Drag(ChartInput&, const PointerEvent&) { return false; }
+  // That drag is over without a release: the chart changed under it.
+  virtual void AbandonDrag(ChartInput&) {}
+  // The chart's content was replaced or committed by another door than the
+  // annotations' own (undo, redo, a command): what they keep by index that
+  // was never committed (a pending cursor) is gone with it.
+  virtual void ContentChanged(ChartInput&) {}
   // The button came up after that drag (shapes are finished here).
   virtual AnnotationRelease Release(ChartInput&, const PointerEvent&) { return {}; }
   // A move with no button down (a pending cursor follows it); true when
@@ -242,9 +251,16 @@ inline constexpr int64_t kKeyDoubleClickMs = 500;
 // How near the pointer must be to grab a change point or a waveform's end.
 inline constexpr int kGrabReach = 3;
 
-class ChartInput {
+// The controller watches the document it shows: a change of the chart that
+// it did not make itself (undo, redo, a command run from the keyboard while
+// the button is held) ends a drag in progress, which keeps rows, change
+// points and annotations by index.
+class ChartInput : private DocumentObserver {
  public:
   ChartInput(CPlsDoc& doc, ChartInputHost& host);
+  ~ChartInput() override;
+  ChartInput(const ChartInput&) = delete;
+  ChartInput& operator=(const ChartInput&) = delete;
 
   // Shows another document: nothing of the old one stays selected or grabbed.
   void SetDocument(CPlsDoc& doc);
@@ -292,11 +308,19 @@ class ChartInput {
   // ---- Drag ----
   const DragState& drag() const { return drag_; }
   bool ButtonDown() const { return drag_.region != -1; }
+  // The button is held on something that the drag changes in the chart (not
+  // only the selection); the release commits it.
+  bool DraggingChart() const { return drag_.kind != DragKind::None && drag_.kind != DragKind::Selection; }
   // The window lost the focus while a button key was held: its release will
   // not come, so the press ends here, at the last pointer position.
   void ReleaseButtonKey();
   // The pointer shape with no button down.
   int PointerShapeAt(int x, int y) const;
+  // A command is about to change the chart while the button is held: a drag
+  // that changes the chart ends here, what it had moved goes back to the
+  // last commit, and its release does nothing. A selection being dragged
+  // goes on. True when a drag was ended.
+  bool CancelDrag();
 
   // ---- Pieces, for the annotations and the tests ----
   // ChartRegion within the client area, -1 outside it.
@@ -314,6 +338,13 @@ class ChartInput {
   bool ExtendWaveformAt(const PointerEvent& e);
   bool GrabWaveformEnd(const PointerEvent& e);
   void StartSelectionAt(int region, const PointerEvent& e);
+
+  void DocumentChanged() override;
+  // Ends a drag that changes the chart, without a commit; `revert` takes
+  // back what it had changed.
+  bool EndChartDrag(bool revert);
+  bool DraggedRowValid() const;
+  bool DraggedChangePointValid() const;
 
   void DragTo(const PointerEvent& e);
   void DragSelection(const PointerEvent& e);
@@ -346,6 +377,8 @@ class ChartInput {
   Selection selection_;
   TrackingPointer tracking_;
   DragState drag_;
+  // The document's content revision this controller has seen.
+  uint64_t seenRevision_ = 0;
   // The release that follows a double-click does not finish the selection.
   bool releaseEndsDoubleClick_ = false;
   // The button keys: down now, and when and where they last came up.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "annotation_chart.h"
+#include "view/annotations/annotation_moves.h"
 #include "view/annotations/cursors.h"
 #include "view/annotations/marks.h"
 
@@ -49,9 +50,11 @@ class Host : public ChartInputHost {
 
 class Dialogs : public AnnotationDialogs {
  public:
+  // With `typed` set the dialog is answered with that text and OK, which
+  // commits; else it is cancelled.
   bool OpenTextBox(int comment) override {
     opened.push_back("text box " + std::to_string(comment));
-    return false;
+    return !typed.empty() && TextBoxEntry{typed, false}.Apply(*doc, comment);
   }
   void OpenCursorSettings(int cursor, int x, int y) override {
     opened.push_back("cursor " + std::to_string(cursor) + " at " + std::to_string(x) + "," + std::to_string(y));
@@ -61,6 +64,8 @@ class Dialogs : public AnnotationDialogs {
   }
   void OpenMarkSettings(int mark) override { opened.push_back("mark " + std::to_string(mark)); }
   std::vector<std::string> opened;
+  CPlsDoc* doc = nullptr;
+  std::string typed;
 };
 
 class AnnotationInputTest : public ::testing::Test {
@@ -68,6 +73,7 @@ class AnnotationInputTest : public ::testing::Test {
   void SetUp() override {
     MakeAnnotationChart(doc);
     input.SetAnnotations(&annotations);
+    dialogs.doc = &doc;
   }
 
   void Click(int x, int y, unsigned modifiers = 0) {
@@ -143,6 +149,173 @@ TEST_F(AnnotationInputTest, DrawingAShapeCommitsOnceAndATextBoxOpensItsDialog) {
   ASSERT_EQ(doc.comments.size(), 2u);
   EXPECT_EQ(dialogs.opened, (std::vector<std::string>{"text box 1"}));
   EXPECT_EQ(host.changes, 2);
+}
+
+TEST_F(AnnotationInputTest, ATextBoxDrawnByDraggingAndTypedIntoIsOneUndoStep) {
+  dialogs.typed = "note";
+  annotations.tools().ToggleShapeTool(doc, input.selection(), SHAPE_TEXT_BOX);
+  Drag(XAt(10), 150, XAt(30), 220);
+  ASSERT_EQ(doc.comments.size(), 1u);
+  EXPECT_EQ(doc.comments[0].text, "note");
+  EXPECT_EQ(doc.history().size(), 2u);
+  doc.Undo();
+  EXPECT_TRUE(doc.comments.empty());
+  EXPECT_FALSE(doc.CanUndo());
+  doc.Redo();
+  ASSERT_EQ(doc.comments.size(), 1u);
+  EXPECT_EQ(doc.comments[0].text, "note");
+
+  // Cancelled, the box drawn is the step, without a text.
+  dialogs.typed.clear();
+  Drag(XAt(40), 150, XAt(60), 220);
+  ASSERT_EQ(doc.comments.size(), 2u);
+  EXPECT_EQ(doc.history().size(), 3u);
+  EXPECT_EQ(DifferenceFromLastCommit(doc), "");
+}
+
+TEST_F(AnnotationInputTest, ACursorOrShapeDragEndsWhenTheChartChangesUnderIt) {
+  enum class Grabbed { CursorEnd, ShapeSide, NewShape };
+  enum class Change { UndoOfItsCreation, CommandRemovingIt };
+  for (Grabbed grabbed : {Grabbed::CursorEnd, Grabbed::ShapeSide, Grabbed::NewShape}) {
+    for (Change change : {Change::UndoOfItsCreation, Change::CommandRemovingIt}) {
+      SCOPED_TRACE(static_cast<int>(grabbed) * 10 + static_cast<int>(change));
+      CPlsDoc chart;
+      MakeAnnotationChart(chart);
+      Host recorder(chart);
+      ChartInput drag(chart, recorder);
+      ChartAnnotations objects(recorder.measure, nullptr, nullptr);
+      drag.SetAnnotations(&objects);
+      drag.SetMoveMode(true);
+      // The object the drag takes hold of, made by the last commit.
+      PointerEvent press{XAt(25), LowY(1), 0, 0};
+      if (grabbed == Grabbed::CursorEnd) {
+        SCursor cursor = NewCursor(chart, CURSOR_WIDTH, 25 * kNs, 1);
+        cursor.time2 = 65 * kNs;
+        AddCursor(chart, cursor);
+      } else if (grabbed == Grabbed::ShapeSide) {
+        chart.comments = {Shape(SHAPE_RECTANGLE, 25 * kNs, 200, 50 * kNs, 250)};
+        press.y = 225;
+      } else {
+        chart.comments = {Shape(SHAPE_LINE, 60 * kNs, 300, 70 * kNs, 320)};
+        objects.tools().ToggleShapeTool(chart, drag.selection(), SHAPE_RECTANGLE);
+        drag.SetMoveMode(false);
+        press.y = 200;
+      }
+      chart.CommitChange();
+
+      drag.LeftDown(press);
+      ASSERT_EQ(drag.drag().kind, DragKind::Annotation);
+      drag.Move({XAt(35), press.y + 20, 0, 0});
+      ASSERT_TRUE(drag.drag().changed);
+      if (change == Change::UndoOfItsCreation) {
+        chart.Undo();
+      } else {
+        if (grabbed == Grabbed::CursorEnd) RemoveCursor(chart, 0);
+        chart.comments.clear();
+        chart.CommitChange();
+      }
+      EXPECT_FALSE(drag.ButtonDown());
+      EXPECT_FALSE(objects.RubberBand());
+      const size_t states = chart.history().size();
+      drag.Move({XAt(40), press.y + 30, 0, 0});
+      drag.LeftUp({XAt(40), press.y + 30, 0, 0});
+      EXPECT_EQ(recorder.changes, 0);
+      EXPECT_EQ(chart.history().size(), states);
+      EXPECT_EQ(DifferenceFromLastCommit(chart), "");
+    }
+  }
+}
+
+TEST_F(AnnotationInputTest, APendingCursorEndsWithUndoAndRedo) {
+  enum class Step { Undo, Redo };
+  for (Step step : {Step::Undo, Step::Redo}) {
+    SCOPED_TRACE(step == Step::Undo ? "undo" : "redo");
+    CPlsDoc chart;
+    MakeAnnotationChart(chart);
+    Host recorder(chart);
+    ChartInput clicks(chart, recorder);
+    ChartAnnotations objects(recorder.measure, nullptr, nullptr);
+    clicks.SetAnnotations(&objects);
+    objects.tools().ToggleCursorTool(chart, clicks.selection(), CURSOR_WIDTH);
+    auto click = [&](double ns, int row) {
+      clicks.Move({XAt(ns), LowY(row), 0, 0});
+      clicks.LeftDown({XAt(ns), LowY(row), 0, 0});
+      clicks.LeftUp({XAt(ns), LowY(row), 0, 0});
+    };
+    auto cursor = [&](int i) { return chart.cursors[static_cast<size_t>(i)]; };
+
+    // Width cursors c0 and c1 on row B, committed one after the other (the
+    // first one makes a blank row above B, which is row 2 from then on).
+    click(10, 1);
+    click(20, 2);
+    click(30, 2);
+    click(40, 2);
+    ASSERT_EQ(chart.cursors.size(), 2u);
+    ASSERT_EQ(chart.history().size(), 3u);
+    const SCursor c1 = cursor(1);
+    // A chart without c1, from which undo or redo brings c1 back; meanwhile
+    // a new cursor pends, the second one of the list.
+    if (step == Step::Undo) {
+      RemoveCursor(chart, 1);
+      chart.CommitChange();
+    } else {
+      chart.Undo();
+    }
+    click(50, 2);
+    ASSERT_EQ(objects.tools().PendingCursor(chart), 1);
+    if (step == Step::Undo) {
+      chart.Undo();
+    } else {
+      chart.Redo();
+    }
+    ASSERT_EQ(chart.cursors.size(), 2u);
+    EXPECT_EQ(cursor(1), c1);
+    EXPECT_EQ(objects.tools().PendingCursor(chart), -1);
+
+    // c1 does not follow the pointer, and the next click starts a new cursor
+    // rather than finishing c1.
+    clicks.Move({XAt(55), LowY(2), 0, 0});
+    EXPECT_EQ(cursor(1), c1);
+    EXPECT_EQ(DifferenceFromLastCommit(chart), "");
+    const size_t states = chart.history().size();
+    click(55, 2);
+    EXPECT_EQ(chart.history().size(), states);
+    ASSERT_EQ(chart.cursors.size(), 3u);
+    EXPECT_EQ(cursor(1), c1);
+    EXPECT_EQ(objects.tools().PendingCursor(chart), 2);
+  }
+}
+
+TEST_F(AnnotationInputTest, ArmingAToolDropsAPendingWidthCursorWithItsBlankRow) {
+  enum class Then { ArmTextBox, DisarmWidthCursor, ArmTriggerCursor, ArmShapeSelection };
+  for (Then then : {Then::ArmTextBox, Then::DisarmWidthCursor, Then::ArmTriggerCursor, Then::ArmShapeSelection}) {
+    SCOPED_TRACE(static_cast<int>(then));
+    CPlsDoc chart;
+    MakeAnnotationChart(chart);
+    Host recorder(chart);
+    ChartInput clicks(chart, recorder);
+    ChartAnnotations objects(recorder.measure, nullptr, nullptr);
+    clicks.SetAnnotations(&objects);
+    AnnotationTools& tools = objects.tools();
+    tools.ToggleCursorTool(chart, clicks.selection(), CURSOR_WIDTH);
+    // On the first row the label line needs a blank row above it.
+    clicks.LeftDown({XAt(20), LowY(0), 0, 0});
+    clicks.LeftUp({XAt(20), LowY(0), 0, 0});
+    ASSERT_EQ(chart.signals.size(), 4u);
+    ASSERT_EQ(chart.cursors.size(), 1u);
+    switch (then) {
+      case Then::ArmTextBox: tools.ToggleShapeTool(chart, clicks.selection(), SHAPE_TEXT_BOX); break;
+      case Then::DisarmWidthCursor: tools.ToggleCursorTool(chart, clicks.selection(), CURSOR_WIDTH); break;
+      case Then::ArmTriggerCursor: tools.ToggleCursorTool(chart, clicks.selection(), CURSOR_TRIGGER); break;
+      case Then::ArmShapeSelection: tools.ToggleSelectTool(chart, clicks.selection()); break;
+    }
+    EXPECT_EQ(tools.PendingCursor(chart), -1);
+    EXPECT_EQ(chart.signals.size(), 3u);
+    EXPECT_TRUE(chart.cursors.empty());
+    EXPECT_TRUE(chart.cursorList.rows.empty());
+    EXPECT_EQ(DifferenceFromLastCommit(chart), "");
+    EXPECT_FALSE(chart.CanUndo());
+  }
 }
 
 TEST_F(AnnotationInputTest, TheSelectionToolSelectsByPressOrRubberBand) {

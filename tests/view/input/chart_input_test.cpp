@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -330,6 +331,134 @@ TEST_F(ChartInputTest, BoundaryDragsAndRowMovesEndInOneChange) {
   EXPECT_EQ(doc.cursors[0].row1, 2);
   EXPECT_EQ(doc.cursors[0].row2, 1);
   EXPECT_EQ(host.changes, 3);
+}
+
+// ---- The chart changing under a drag -------------------------------------------------------------
+
+// What a drag of row D (index 3) grabs.
+enum class Grabbed { ChangePoint, ClockEnd, SineEnd, RowBottom, Row };
+
+// Row D as the grab needs it: a toggling row, a clock ending at 60 ns or a
+// sine ending at 80 ns.
+CSignal RowD(Grabbed grabbed) {
+  CSignal row = ToggleRow("D");
+  if (grabbed == Grabbed::ClockEnd) {
+    row.kind = KIND_CLOCK;
+    row.period = 20 * kNs;
+    row.duty = 50;
+    row.lengthMode = 0;
+    row.endTime = 60 * kNs;
+    GenerateClock(row, 60 * kNs, 0, 60 * kNs);
+  } else if (grabbed == Grabbed::SineEnd) {
+    row.kind = KIND_SINE;
+    row.endTime = 80 * kNs;
+    row.edges.resize(3);
+    row.edges[1].time = 40 * kNs;
+    row.edges[2].time = 70 * kNs;
+  }
+  return row;
+}
+
+TEST_F(ChartInputTest, AChangeOfTheChartFromElsewhereEndsADragWhoseReleaseThenCommitsNothing) {
+  struct Grab {
+    Grabbed what;
+    int x, y;  // the press
+    bool moveMode;
+  };
+  const Grab grabs[] = {
+      {Grabbed::ChangePoint, XAt(20) + 1, YInRow(3), true},
+      {Grabbed::ClockEnd, -1, YInRow(3), false},  // x: the clock's last change point
+      {Grabbed::SineEnd, XAt(80) - 1, YInRow(3), false},
+      {Grabbed::RowBottom, 10, RowTopY(4) + 1, false},
+      {Grabbed::Row, 10, YInRow(3), true},
+  };
+  // The change that overtakes the drag: the undo of the commit that added
+  // row D, or a command that removes it.
+  enum class Change { Undo, RemovingCommand };
+  for (const Grab& grab : grabs) {
+    for (Change change : {Change::Undo, Change::RemovingCommand}) {
+      SCOPED_TRACE(static_cast<int>(grab.what) * 10 + static_cast<int>(change));
+      CPlsDoc chart;
+      MakeChart(chart);
+      chart.signals.push_back(RowD(grab.what));
+      chart.CommitChange();
+      RecordingHost recorder(chart);
+      ChartInput drag(chart, recorder);
+      drag.SetMoveMode(grab.moveMode);
+
+      const int x = grab.x >= 0 ? grab.x : static_cast<int>(TimeToX(chart, chart.signals[3].edges.back().time)) + 1;
+      drag.LeftDown({x, grab.y, 0, 0});
+      ASSERT_NE(drag.drag().kind, DragKind::Selection);
+      drag.Move({XAt(25), YInRow(1), 0, 0});
+      ASSERT_TRUE(drag.drag().changed);
+      if (change == Change::Undo) {
+        chart.Undo();
+      } else {
+        chart.signals.erase(std::find_if(chart.signals.begin(), chart.signals.end(),
+                                         [](const CSignal& row) { return row.name == "D"; }) -
+                            chart.signals.begin());
+        chart.CommitChange();
+      }
+      EXPECT_EQ(chart.signals.size(), 3u);
+      EXPECT_FALSE(drag.ButtonDown());
+      const size_t states = chart.history().size();
+      const int current = chart.history().current();
+
+      // The pointer goes on moving with the button held, and lets go.
+      drag.Move({XAt(45), YInRow(3), 0, 0});
+      drag.Move({XAt(35), RowTopY(4) + 9, 0, 0});
+      drag.LeftUp({XAt(35), RowTopY(4) + 9, 0, 0});
+      EXPECT_EQ(recorder.changes, 0);
+      EXPECT_EQ(chart.history().size(), states);
+      EXPECT_EQ(chart.history().current(), current);
+      EXPECT_EQ(DifferenceFromLastCommit(chart), "");
+    }
+  }
+  // A set of change points that names one the chart does not have moves
+  // nothing.
+  EXPECT_EQ(MoveChangePoints(doc, {{0, 2}, {7, 0}}, 5 * kNs, false), 0.0);
+  EXPECT_EQ(MoveChangePoints(doc, {{0, 40}}, 5 * kNs, true), 0.0);
+  EXPECT_DOUBLE_EQ(EdgeTime(doc, 0, 2), 20 * kNs);
+}
+
+TEST_F(ChartInputTest, ACommandCancelsTheDragFirstWhileAViewChangeLetsItGoOn) {
+  input.SetMoveMode(true);
+  // Row A's change point at 20 ns, dragged to 25 ns: a command about to run
+  // takes the move back, and the release commits nothing.
+  Press(XAt(20), YInRow(0));
+  MoveTo(XAt(25), YInRow(0));
+  ASSERT_DOUBLE_EQ(EdgeTime(doc, 0, 2), 25 * kNs);
+  EXPECT_TRUE(input.CancelDrag());
+  EXPECT_DOUBLE_EQ(EdgeTime(doc, 0, 2), 20 * kNs);
+  EXPECT_EQ(DifferenceFromLastCommit(doc), "");
+  MoveTo(XAt(27), YInRow(0));
+  Release(XAt(27), YInRow(0));
+  EXPECT_DOUBLE_EQ(EdgeTime(doc, 0, 2), 20 * kNs);
+  EXPECT_EQ(host.changes, 0);
+  EXPECT_FALSE(doc.CanUndo());
+  EXPECT_FALSE(input.CancelDrag());  // nothing to cancel
+
+  // Scrolling the view is no change of the chart: the drag goes on and its
+  // release is one step.
+  Press(XAt(20), YInRow(0));
+  MoveTo(XAt(25), YInRow(0));
+  doc.firstRow = 1;
+  doc.CommitView();
+  doc.firstRow = 0;
+  doc.CommitView();
+  MoveTo(XAt(26), YInRow(0));
+  Release(XAt(26), YInRow(0));
+  EXPECT_DOUBLE_EQ(EdgeTime(doc, 0, 2), 26 * kNs);
+  EXPECT_EQ(host.changes, 1);
+
+  // Nor does a selection drag end: it changes nothing in the chart.
+  input.SetMoveMode(false);
+  Press(XAt(52), YInRow(1));
+  EXPECT_FALSE(input.CancelDrag());
+  doc.Undo();
+  MoveTo(XAt(60), YInRow(1));
+  Release(XAt(60), YInRow(1));
+  EXPECT_DOUBLE_EQ(input.selection().Width(), 8 * kNs);
 }
 
 // ---- Selection ---------------------------------------------------------------------------------
