@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/pixel_limits.h"
 #include "model/range_ops.h"
 
 namespace pulsor {
@@ -154,14 +155,17 @@ std::string BitRowName(const std::string& base, int number) { return base + "[" 
 int HeaderHeight(const CPlsDoc& doc) {
   if (doc.timeAxis.rulerMode == 0) return 0;
   // Three lines of ruler text with a little leading, and room for the ticks.
-  return ClampInt(static_cast<long long>(std::ceil(doc.chartFont.height * 1.2)) * 3 + 9);
+  // The font size as drawn: a file's size of any sign gives a band a screen
+  // can hold.
+  const int font = ClampFontHeight(doc.chartFont.height);
+  return static_cast<int>(std::ceil(font * 1.2)) * 3 + 9;
 }
 
 int RowTopContentY(const CPlsDoc& doc, int row) {
   long long top = HeaderHeight(doc);
   const size_t above = static_cast<size_t>(std::clamp<long long>(row, 0, static_cast<long long>(doc.signals.size())));
-  for (size_t i = 0; i < above; ++i) top += doc.signals[i].rowHeight;
-  return ClampInt(top);
+  for (size_t i = 0; i < above; ++i) top += ClampLength(doc.signals[i].rowHeight);
+  return ClampPosition(top);
 }
 
 EditContext MakeEditContext(const CPlsDoc& doc, BusValuePrompt* prompt) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "model/pixel_limits.h"
 #include "model/time_value.h"
 
 namespace pulsor {
@@ -253,8 +254,10 @@ SinePhase CSignal::SinePhaseAt(double t) const {
 }
 
 int CSignal::WaveHeight() const {
-  if (fitHeight) return std::max<int32_t>(1, ClampToInt32(static_cast<long long>(rowHeight) - 8));
-  return ClampToInt32(static_cast<long long>(fontHeight) + 4);
+  // Held to what a screen can show: a file may bring any height, and the
+  // painters and hit tests add and subtract wave heights in int.
+  if (fitHeight) return std::max(1, ClampLength(rowHeight) - 8);
+  return ClampFontHeight(fontHeight) + 4;
 }
 
 int CSignal::MeanEdgeAngle() const {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "model/pixel_limits.h"
 #include "model/time_value.h"
 
 namespace pulsor {
@@ -115,8 +116,11 @@ void ForEachLine(std::string_view text, Fn fn) {
 }
 
 FontSpec RowFont(const CSignal& row) {
-  return FontSpec{row.fontFace, row.fontHeight, row.fontWeight, row.italic != 0};
+  return FontSpec{row.fontFace, ClampFontHeight(row.fontHeight), row.fontWeight, row.italic != 0};
 }
+
+// A row's height as it is laid out: a file may hold any value.
+int LaidOutHeight(const CSignal& row) { return ClampLength(row.rowHeight); }
 
 void SortedRowRange(const CPlsDoc& doc, int& a, int& b) {
   if (a > b) std::swap(a, b);
@@ -139,9 +143,7 @@ bool IsHidden(const CPlsDoc& doc, int i) { return doc.signals[i].rowHeight == 0;
 
 // ---- Regions ------------------------------------------------------------------
 
-int WaveLeft(const CPlsDoc& doc) {
-  return doc.numberColumnWidth + doc.nameColumnWidth + doc.ioColumnWidth + doc.logColumnWidth;
-}
+int WaveLeft(const CPlsDoc& doc) { return ColumnLeft(doc, kColumnCount); }
 
 int ChartRegion(const CPlsDoc& doc, int x, int y) {
   bool inBand = y < HeaderHeight(doc);
@@ -154,16 +156,16 @@ int ChartRegion(const CPlsDoc& doc, int x, int y) {
 
 int RowTop(const CPlsDoc& doc, int row) {
   if (row < 0 || row >= RowCount(doc) || row < doc.firstRow) return -1;
-  int y = HeaderHeight(doc);
-  for (int i = WalkStart(doc); i < row; ++i) y += doc.signals[i].rowHeight;
-  return y;
+  long long y = HeaderHeight(doc);
+  for (int i = WalkStart(doc); i < row && y < kMaxPosition; ++i) y += LaidOutHeight(doc.signals[i]);
+  return ClampPosition(y);
 }
 
 int RowAt(const CPlsDoc& doc, int y) {
-  int below = y - HeaderHeight(doc);
-  int sum = 0;
+  const long long below = static_cast<long long>(y) - HeaderHeight(doc);
+  long long sum = 0;
   for (int i = WalkStart(doc); i < RowCount(doc); ++i) {
-    sum += doc.signals[i].rowHeight;
+    sum += LaidOutHeight(doc.signals[i]);
     if (sum >= below) return i;
   }
   return -1;
@@ -643,9 +645,11 @@ void SetColumnWidth(CPlsDoc& doc, int column, int width) {
   if (ValidColumn(column)) ColumnField(doc, column) = std::max(width, 0);
 }
 
+int LaidOutColumnWidth(const CPlsDoc& doc, int column) { return ClampLength(ColumnWidth(doc, column)); }
+
 int ColumnLeft(const CPlsDoc& doc, int column) {
   int left = 0;
-  for (int c = 0; c < std::min(column, kColumnCount); ++c) left += ColumnWidth(doc, c);
+  for (int c = 0; c < std::min(column, kColumnCount); ++c) left += LaidOutColumnWidth(doc, c);
   return left;
 }
 
@@ -671,11 +675,11 @@ bool DragColumnBoundary(CPlsDoc& doc, int column, int x) {
 
 int RowBoundaryAt(const CPlsDoc& doc, int y) {
   int found = -1;
-  int top = HeaderHeight(doc);
+  long long top = HeaderHeight(doc);
   for (int i = WalkStart(doc); i < RowCount(doc); ++i) {
-    int height = doc.signals[i].rowHeight;
-    int bottom = top + height;
-    if (height > 0 && std::abs(y - bottom) <= kBoundaryReach) found = i;
+    const int height = LaidOutHeight(doc.signals[i]);
+    const long long bottom = top + height;
+    if (height > 0 && std::llabs(y - bottom) <= kBoundaryReach) found = i;
     // Rows further down only get lower.
     if (bottom - kBoundaryReach > y) break;
     top = bottom;
@@ -687,7 +691,7 @@ RowHeightChange DragRowBoundary(CPlsDoc& doc, int row, int y) {
   int top = RowTop(doc, row);
   if (top < 0) return {row, 0, 0};
   int old = doc.signals[row].rowHeight;
-  int height = std::max(y - top, 0);
+  int height = ClampLength(static_cast<long long>(y) - top);
   if (height != old) doc.signals.Mutable(row).rowHeight = height;
   return {row, old, height};
 }
@@ -701,11 +705,12 @@ void MoveAnnotationsWithRows(CPlsDoc& doc, const std::vector<RowHeightChange>& c
             [](const RowHeightChange& a, const RowHeightChange& b) { return a.row < b.row; });
   long long top = HeaderHeight(doc);
   size_t next = 0;
+  // Heights as laid out, as RowTopContentY counts them.
   for (int i = 0; i < RowCount(doc) && next < sorted.size(); ++i) {
-    long long height = doc.signals[i].rowHeight;
+    long long height = LaidOutHeight(doc.signals[i]);
     while (next < sorted.size() && sorted[next].row == i) {
-      height = sorted[next].oldHeight;
-      bottoms.emplace_back(top + height, static_cast<long long>(sorted[next].newHeight) - sorted[next].oldHeight);
+      height = ClampLength(sorted[next].oldHeight);
+      bottoms.emplace_back(top + height, static_cast<long long>(ClampLength(sorted[next].newHeight)) - height);
       ++next;
     }
     top += height;
@@ -738,11 +743,11 @@ int RowNumber(const CPlsDoc& doc, int row) {
 int AutoRowHeight(const CPlsDoc& doc, int row, TextMeasure& measure) {
   if (row < 0 || row >= RowCount(doc)) return 0;
   const CSignal& signal = doc.signals[row];
-  if (signal.IsTimeScaleRow()) return doc.chartFont.height + 24;
+  if (signal.IsTimeScaleRow()) return ClampFontHeight(doc.chartFont.height) + 24;
   FontSpec font = RowFont(signal);
-  int nameHeight = 0;
+  long long nameHeight = 0;
   ForEachLine(signal.name, [&](std::string_view line) { nameHeight += measure.TextHeight(line, font); });
-  return std::max(nameHeight, signal.fontHeight) + 12;
+  return ClampLength(std::max<long long>(nameHeight, font.height) + 12);
 }
 
 std::vector<RowHeightChange> HideRows(CPlsDoc& doc, int rowA, int rowB) {
@@ -810,7 +815,7 @@ int AutoColumnWidth(const CPlsDoc& doc, int column, TextMeasure& measure) {
     }
   }
   if (widest < 0) return ValidColumn(column) ? kDefaultColumnWidths[column] : 0;
-  return widest + 12;
+  return ClampLength(static_cast<long long>(widest) + 12);
 }
 
 std::array<int, kColumnCount> AutoColumnWidths(const CPlsDoc& doc, TextMeasure& measure) {

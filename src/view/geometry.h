@@ -25,6 +25,7 @@
 
 #include "document/chart_ops.h"
 #include "document/document.h"
+#include "model/pixel_limits.h"
 #include "view/draw/draw_surface.h"
 
 namespace pulsor {
@@ -238,10 +239,15 @@ enum ChartColumn : int { COLUMN_NUMBER = 0, COLUMN_NAME = 1, COLUMN_IO = 2, COLU
 inline constexpr int kColumnCount = 4;
 inline constexpr int kDefaultColumnWidths[kColumnCount] = {24, 96, 32, 32};
 
+// The stored width.
 int ColumnWidth(const CPlsDoc& doc, int column);
+// The width as drawn and hit-tested: the stored one held to 0 .. kMaxLength
+// (model/pixel_limits.h), whatever a file brought.
+int LaidOutColumnWidth(const CPlsDoc& doc, int column);
 // A dragged width; never below 0.
 void SetColumnWidth(CPlsDoc& doc, int column, int width);
-// The x at which a column starts: the widths of the columns left of it.
+// The x at which a column starts: the laid-out widths of the columns left of
+// it (ColumnLeft(doc, kColumnCount) is WaveLeft).
 int ColumnLeft(const CPlsDoc& doc, int column);
 
 // How near the pointer must come to a column or row boundary to grab it.

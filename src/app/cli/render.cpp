@@ -15,6 +15,7 @@
 #include "app/platform/qpainter_surface.h"
 #include "document/chart_ops.h"
 #include "document/document_file.h"
+#include "model/pixel_limits.h"
 #include "model/time_value.h"
 #include "view/draw/draw.h"
 #include "view/geometry.h"
@@ -35,12 +36,22 @@ std::unique_ptr<QApplication> EnsureApplication() {
   return app;
 }
 
+// The largest side of a picture that render sizes by itself (from the chart's
+// own view width or its rows): a file may hold any width or row height, and
+// a picture that size could not even be held in memory. A size given on the
+// command line is taken as it is.
+constexpr int kMaxAutomaticSide = 32767;
+
+int AutomaticSide(long long side) { return static_cast<int>(std::min<long long>(side, kMaxAutomaticSide)); }
+
+// Tall enough for every row from the first shown one, at their heights as
+// drawn.
 int ChartHeight(const CPlsDoc& doc) {
-  int height = HeaderHeight(doc);
+  long long height = HeaderHeight(doc);
   for (size_t i = static_cast<size_t>(std::max(0, doc.firstRow)); i < doc.signals.size(); ++i) {
-    height += doc.signals[i].rowHeight;
+    height += ClampLength(doc.signals[i].rowHeight);
   }
-  return height + 1;
+  return AutomaticSide(height + 1);
 }
 
 bool ParseRange(const std::string& text, double& from, double& to) {
@@ -75,7 +86,7 @@ int RenderChart(const std::string& input, const std::string& output, const Rende
     return kExitFailed;
   }
 
-  doc.viewWidth = options.width > 0 ? options.width : doc.viewWidth;
+  doc.viewWidth = options.width > 0 ? options.width : AutomaticSide(doc.viewWidth);
   double from = 0, to = 0;
   if (!options.range.empty()) {
     if (!ParseRange(options.range, from, to)) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "document/chart_ops.h"
+#include "model/pixel_limits.h"
 #include "model/time_value.h"
 
 namespace pulsor {
@@ -94,7 +95,8 @@ void MoveAnnotationsForInsertedRows(CPlsDoc& doc, int at, int count, int pasteMo
   // there go.
   const bool hadRowAt = at + count < RowCount(doc);
   if (!hadRowAt) return;
-  const ContentSpan oldRow{inserted.top, inserted.top + doc.signals[static_cast<size_t>(at + count)].rowHeight};
+  const int oldHeight = ClampLength(doc.signals[static_cast<size_t>(at + count)].rowHeight);
+  const ContentSpan oldRow{inserted.top, inserted.top + oldHeight};
   RemoveCursorsIf(doc, [&](const SCursor& cursor) {
     return cursor.row1 == at || cursor.row2 == at || (HasLabelLine(cursor) && oldRow.Contains(cursor.labelY));
   });

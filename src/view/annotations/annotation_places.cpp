@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "document/chart_ops.h"
+#include "model/pixel_limits.h"
 #include "model/time_value.h"
 #include "view/annotations/annotation_moves.h"
 #include "view/input/selection.h"
@@ -34,7 +35,8 @@ bool ValidRow(const CPlsDoc& doc, int row) { return row >= 0 && row < static_cas
 int RowBaselineContentY(const CPlsDoc& doc, int row) {
   const long long top = RowTopContentY(doc, row);
   if (!ValidRow(doc, row)) return ClampToInt(static_cast<double>(top));
-  return ClampToInt(static_cast<double>(top + doc.signals[static_cast<size_t>(row)].rowHeight - 4));
+  // The row's height as laid out, as the painters place its wave.
+  return ClampToInt(static_cast<double>(top + ClampLength(doc.signals[static_cast<size_t>(row)].rowHeight) - 4));
 }
 
 int RowBaselineY(const CPlsDoc& doc, int row) { return ContentToScreenY(doc, RowBaselineContentY(doc, row)); }
@@ -69,7 +71,8 @@ std::vector<std::string_view> TextLines(std::string_view text) {
 }
 
 FontSpec CommentFont(const SComment& comment) {
-  return FontSpec{comment.fontFace, comment.fontHeight, comment.fontWeight, comment.italic != 0};
+  // At a size a surface can draw, whatever size the file holds.
+  return FontSpec{comment.fontFace, ClampFontHeight(comment.fontHeight), comment.fontWeight, comment.italic != 0};
 }
 
 Rect TextBoxRect(const CPlsDoc& doc, const SComment& comment, TextMeasure& measure) {

@@ -206,7 +206,10 @@ CursorPlacement PressWithCursorTool(CPlsDoc& doc, AnnotationTools& tools, TextMe
   }
 
   const CSignal& signal = RowOf(doc, row);
-  if (!signal.fitHeight && y < RowTop(doc, row) + signal.rowHeight - signal.fontHeight - 12) return result;
+  if (!signal.fitHeight && y < static_cast<long long>(RowTop(doc, row)) + ClampLength(signal.rowHeight) -
+                                   ClampFontHeight(signal.fontHeight) - 12) {
+    return result;
+  }
   const double t = SnappedTimeAtX(doc, x);
   if (type == CURSOR_WIDTH) row = MakeRoomForLabel(doc, row, result.pointerDown);
 
@@ -269,7 +272,10 @@ int CursorEndAt(const CPlsDoc& doc, TextMeasure& measure, int x, int y, int end)
   const int row = RowAt(doc, y);
   if (row < 0) return -1;
   const CSignal& signal = RowOf(doc, row);
-  if (!signal.fitHeight && y < RowTop(doc, row) + signal.rowHeight - signal.fontHeight - 4) return -1;
+  if (!signal.fitHeight && y < static_cast<long long>(RowTop(doc, row)) + ClampLength(signal.rowHeight) -
+                                   ClampFontHeight(signal.fontHeight) - 4) {
+    return -1;
+  }
   if (OverOpaqueTextBox(doc, measure, x, y)) return -1;
   int best = -1;
   long long bestDistance = kEndReach + 1;

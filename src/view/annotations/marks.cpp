@@ -7,6 +7,7 @@
 
 #include "document/chart_ops.h"
 #include "model/messages.h"
+#include "model/pixel_limits.h"
 #include "model/time_value.h"
 #include "view/annotations/annotation_messages.h"
 #include "view/annotations/annotation_places.h"
@@ -99,7 +100,9 @@ bool MarkShown(const CPlsDoc& doc, const SMark& mark) {
 std::string MarkLabelText(const SMark& mark) { return " " + mark.label + " "; }
 
 Rect MarkLabelBox(const CPlsDoc& doc, const SMark& mark, TextMeasure& measure) {
-  const FontSpec font{doc.chartFont.face, doc.chartFont.height, doc.chartFont.weight, doc.chartFont.italic != 0};
+  // The font as the mark layer draws it.
+  const FontSpec font{doc.chartFont.face, ClampFontHeight(doc.chartFont.height), doc.chartFont.weight,
+                      doc.chartFont.italic != 0};
   const long long w = measure.TextWidth(MarkLabelText(mark), font);
   const long long x = AnnotationX(doc, mark.time);
   const long long b = ClampPixel(static_cast<long long>(HeaderHeight(doc)) + mark.labelOffset);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/pixel_limits.h"
 #include "model/time_value.h"
 #include "view/draw/draw_parts.h"
 #include "view/geometry.h"
@@ -65,7 +66,7 @@ bool RowSpan(const CPlsDoc& doc, int a, int b, int& top, int& bottom) {
   int last = std::clamp(std::max(a, b), 0, LastRow(doc));
   if (last < doc.firstRow) return false;
   top = first < doc.firstRow ? HeaderHeight(doc) : RowTop(doc, first);
-  bottom = RowTop(doc, last) + doc.signals[static_cast<size_t>(last)].rowHeight;
+  bottom = RowTop(doc, last) + ClampLength(doc.signals[static_cast<size_t>(last)].rowHeight);
   return true;
 }
 
@@ -76,14 +77,14 @@ void InvertIfAny(DrawSurface& surface, const Rect& rect) {
 }
 
 void DrawLogColumn(DrawSurface& surface, const CPlsDoc& doc, const DrawOptions& options) {
-  const int logLeft = doc.numberColumnWidth + doc.nameColumnWidth + doc.ioColumnWidth;
-  const int logWidth = doc.logColumnWidth;
+  const int logLeft = ColumnLeft(doc, COLUMN_LOG);
+  const int logWidth = LaidOutColumnWidth(doc, COLUMN_LOG);
   if (logWidth < 3) return;
   int y0 = HeaderHeight(doc);
-  for (size_t i = static_cast<size_t>(std::max(doc.firstRow, 0)); i < doc.signals.size() && y0 < doc.viewHeight;
-       ++i) {
+  for (size_t i = static_cast<size_t>(std::max(doc.firstRow, 0));
+       i < doc.signals.size() && y0 < doc.viewHeight && y0 < kMaxPosition; ++i) {
     const CSignal& row = doc.signals[i];
-    const int h = row.rowHeight;
+    const int h = ClampLength(row.rowHeight);
     if (h >= 3 && row.kind != KIND_ROW && row.kind != KIND_SINE && row.kind != KIND_CAPACITOR) {
       const Rect cell{logLeft, y0, logLeft + logWidth, y0 + h};
       surface.FillRect(Rect{cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1}, doc.backgroundColor);
@@ -93,7 +94,7 @@ void DrawLogColumn(DrawSurface& surface, const CPlsDoc& doc, const DrawOptions& 
                      cell);
       }
     }
-    y0 += std::max(h, 0);
+    y0 += h;
   }
 }
 
@@ -143,6 +144,9 @@ bool ClipSegment(double& x1, double& y1, double& x2, double& y2, double left, do
 void DrawStyledLine(DrawSurface& surface, int x1, int y1, int x2, int y2, const Rect& clip, int style, int width,
                     int32_t color) {
   if (style == LINE_NONE || clip.Empty()) return;
+  // Pens come from the file at any width; a wider one would only paint the
+  // window over, and its dash step must fit in int.
+  width = ClampPenWidth(width);
   double ax = x1, ay = y1, bx = x2, by = y2;
   if (!ClipSegment(ax, ay, bx, by, clip.left, clip.top, clip.right - 1, clip.bottom - 1)) return;
   const int sx = Round(ax), sy = Round(ay), ex = Round(bx), ey = Round(by);
@@ -155,7 +159,9 @@ void DrawStyledLine(DrawSurface& surface, int x1, int y1, int x2, int y2, const 
   const double length = std::hypot(static_cast<double>(ex - sx), static_cast<double>(ey - sy));
   const double whole = std::floor(length);
   // A pen of width 0 is one pixel wide; counting it as 0 would make dots of
-  // no length, and a dotted hairline (the default grid) would vanish.
+  // no length, and a dotted hairline (the default grid) would vanish. The
+  // dashes walk the clipped line only, so a line reaching far outside the
+  // window costs what is visible.
   const int w = std::max(width, 1);
   const int dash = style == LINE_DASHED ? w + 3 : w;
   const int period = style == LINE_DASHED ? w + 4 : w + 1;
@@ -185,11 +191,11 @@ void DrawRowLines(DrawSurface& surface, const CPlsDoc& doc) {
   const Rect client = ClientRect(doc);
   int y = HeaderHeight(doc);
   for (size_t i = static_cast<size_t>(std::max(doc.firstRow, 0)); i < doc.signals.size(); ++i) {
-    const int h = doc.signals[i].rowHeight;
+    const int h = ClampLength(doc.signals[i].rowHeight);
     if (h <= 0) continue;
     y += h;
     DrawStyledLine(surface, 0, y - 1, doc.viewWidth, y - 1, client, doc.rowLineStyle, 0, doc.rowLineColor);
-    if (y >= doc.viewHeight) return;
+    if (y >= doc.viewHeight || y >= kMaxPosition) return;
   }
 }
 
@@ -210,7 +216,7 @@ void DrawPrintAreaOutline(DrawSurface& surface, const CPlsDoc& doc) {
     const int last = std::clamp(std::max(print.areaFirstRow, print.areaLastRow), 0, LastRow(doc));
     top = ScreenRowTop(doc, first);
     // On the last row's own bottom pixel, so the outline encloses what prints.
-    bottom = ScreenRowTop(doc, last) + doc.signals[static_cast<size_t>(last)].rowHeight - 1;
+    bottom = ScreenRowTop(doc, last) + ClampLength(doc.signals[static_cast<size_t>(last)].rowHeight) - 1;
   }
   const auto line = [&](int x1, int y1, int x2, int y2) {
     DrawStyledLine(surface, x1, y1, x2, y2, area, LINE_DOTTED, 1, doc.frameColor);
@@ -239,9 +245,8 @@ void DrawHiddenRangeMarks(DrawSurface& surface, const CPlsDoc& doc) {
 void DrawColumnLines(DrawSurface& surface, const CPlsDoc& doc) {
   const Rect client = ClientRect(doc);
   const int header = HeaderHeight(doc);
-  int x = doc.numberColumnWidth;
-  for (int width : {0, doc.nameColumnWidth, doc.ioColumnWidth}) {
-    x += width;
+  for (int column : {COLUMN_NAME, COLUMN_IO, COLUMN_LOG}) {
+    const int x = ColumnLeft(doc, column);
     if (x > 0) DrawStyledLine(surface, x, header, x, doc.viewHeight, client, doc.columnLineStyle, 0, doc.columnLineColor);
   }
 }
@@ -258,27 +263,24 @@ void DrawFrameAndCaptions(DrawSurface& surface, const CPlsDoc& doc) {
 
   const FontSpec font = ChartFontSpec(doc);
   const int y = header - font.height;
-  const int nameLeft = doc.numberColumnWidth;
-  const int ioLeft = nameLeft + doc.nameColumnWidth;
-  const int logLeft = ioLeft + doc.ioColumnWidth;
   const struct {
     const char* text;
-    int left;
-    int width;
-  } captions[] = {{"NAME", nameLeft, doc.nameColumnWidth}, {"I/O", ioLeft, doc.ioColumnWidth},
-                  {"Log", logLeft, doc.logColumnWidth}};
+    int column;
+  } captions[] = {{"NAME", COLUMN_NAME}, {"I/O", COLUMN_IO}, {"Log", COLUMN_LOG}};
   for (const auto& caption : captions) {
-    const Rect clip{caption.left, 0, caption.left + caption.width, header};
-    if (!clip.Empty()) surface.Text(caption.left + kCaptionIndent, y, caption.text, font, doc.frameColor, clip);
+    const int left = ColumnLeft(doc, caption.column);
+    const Rect clip{left, 0, left + LaidOutColumnWidth(doc, caption.column), header};
+    if (!clip.Empty()) surface.Text(left + kCaptionIndent, y, caption.text, font, doc.frameColor, clip);
   }
 }
 
 void DrawItemArea(DrawSurface& surface, const CPlsDoc& doc) {
   const int waveLeft = WaveLeft(doc);
   const int header = HeaderHeight(doc);
-  if (doc.itemWidth - waveLeft <= 0 || doc.itemHeight - header <= 0) return;
-  const int right = doc.itemWidth;
-  const int bottom = doc.itemHeight;
+  // The item's size as a file brought it, held to what a screen can show.
+  const int right = ClampLength(doc.itemWidth);
+  const int bottom = ClampLength(doc.itemHeight);
+  if (right - waveLeft <= 0 || bottom - header <= 0) return;
   surface.FillHatched(Rect{right, header, right + kItemBorder, bottom + kItemBorder}, doc.frameColor);
   surface.FillHatched(Rect{waveLeft, bottom, right, bottom + kItemBorder}, doc.frameColor);
   const Rect client = ClientRect(doc);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "document/chart_ops.h"
+#include "model/pixel_limits.h"
 #include "model/time_value.h"
 #include "view/annotations/annotation_places.h"
 #include "view/annotations/annotation_tools.h"
@@ -66,7 +67,8 @@ void Polyline(const Pen& pen, const std::vector<Point>& points) {
     for (size_t i = 1; i < points.size(); ++i) pen.Line(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
     return;
   }
-  const int w = std::max(pen.width, 1);
+  // The pen as DrawStyledLine draws it, so the dash step stays a few pixels.
+  const int w = std::max(ClampPenWidth(pen.width), 1);
   const double dash = pen.style == LINE_DASHED ? w + 3 : w;
   const double period = pen.style == LINE_DASHED ? w + 4 : w + 1;
   double start = 0;  // distance along the line at the chord's start
@@ -105,7 +107,7 @@ bool Inside(const Rect& r, const Rect& clip) {
 void StyledEllipse(const Pen& pen, const Rect& box) {
   if (pen.style == LINE_NONE) return;
   if (pen.style == LINE_SOLID && Inside(box, pen.clip)) {
-    pen.surface.Ellipse(box, pen.width, pen.color);
+    pen.surface.Ellipse(box, ClampPenWidth(pen.width), pen.color);
     return;
   }
   const double cx = (box.left + static_cast<double>(box.right)) / 2.0;
@@ -143,7 +145,12 @@ void EndShape(const Pen& pen, int shape, Point p, Point q) {
   }
 }
 
-FontSpec CursorFont(const SCursor& c, int height) { return FontSpec{c.fontFace, height, c.fontWeight, c.italic != 0}; }
+// A cursor's font size as drawn, whatever size the file holds.
+int CursorFontHeight(const SCursor& c) { return ClampFontHeight(c.fontHeight); }
+
+FontSpec CursorFont(const SCursor& c, int height) {
+  return FontSpec{c.fontFace, ClampFontHeight(height), c.fontWeight, c.italic != 0};
+}
 
 int SubscriptHeight(int height) { return static_cast<int>(static_cast<long long>(height) * 5 / 6); }
 
@@ -167,11 +174,11 @@ struct MarkedText {
   const FontSpec& FontOf(const TextPiece& piece) const { return piece.subscript ? subscript : normal; }
 
   int Width(DrawSurface& surface) const {
-    int width = 0;
+    long long width = 0;
     for (const TextPiece& piece : pieces) {
       if (!piece.text.empty()) width += surface.MeasureText(piece.text, FontOf(piece)).width;
     }
-    return width;
+    return ClampPixel(width);
   }
 
   // Drawn opaque, the normal pieces' top at `top`.
@@ -181,7 +188,7 @@ struct MarkedText {
       const FontSpec& font = FontOf(piece);
       const int y = piece.subscript ? top + normal.height - subscript.height : top;
       surface.Text(x, y, piece.text, font, color, clip, true, background);
-      x += surface.MeasureText(piece.text, font).width;
+      x = ClampPixel(static_cast<long long>(x) + surface.MeasureText(piece.text, font).width);
     }
   }
 };
@@ -234,7 +241,7 @@ std::string CursorText(const SCursor& c) {
 // `bottom`, opaque on the background, clipped from x to the right.
 void LabelText(DrawSurface& surface, const CPlsDoc& doc, const SCursor& c, const MarkedText& text, int x,
                int bottom, const Rect& clip) {
-  const int top = ClampPixel(static_cast<long long>(bottom) - c.fontHeight - 2);
+  const int top = ClampPixel(static_cast<long long>(bottom) - CursorFontHeight(c) - 2);
   const Rect box = Intersection(Rect{x, top, clip.right, bottom}, clip);
   if (box.Empty()) return;
   text.Draw(surface, x, top, c.color, doc.backgroundColor, box);
@@ -249,7 +256,7 @@ void ThresholdMark(DrawSurface& surface, const CPlsDoc& doc, const SCursor& c, c
   pen.Line(x - 3, y, x + 3, y);
   const std::string& label = end == 1 ? c.leftThreshold : c.rightThreshold;
   if (label.empty()) return;
-  const int h = SubscriptHeight(c.fontHeight);
+  const int h = SubscriptHeight(CursorFontHeight(c));
   const MarkedText text(label, CursorFont(c, h), false);
   const int left = threshold.left ? x - 2 - text.Width(surface) : x + 2;
   text.Draw(surface, left, y - h / 2, c.color, doc.backgroundColor, pen.clip);
@@ -360,7 +367,7 @@ void DrawTriggerCursor(DrawSurface& surface, const CPlsDoc& doc, const SCursor& 
   const bool firstIsLeft = p.x1 <= p.x2;
   // The end on the text's side: the left one when the text goes left.
   const int sideY = (c.textOutLeft != 0) == firstIsLeft ? y1 : y2;
-  const int bottom = sideY < p.e ? ClampPixel(static_cast<long long>(p.e) + c.fontHeight + 2) : p.e;
+  const int bottom = sideY < p.e ? ClampPixel(static_cast<long long>(p.e) + CursorFontHeight(c) + 2) : p.e;
   LabelText(surface, doc, c, text, c.textOutLeft ? ClampPixel(static_cast<long long>(m) - w) : m, bottom, pen.clip);
 }
 
@@ -407,6 +414,8 @@ void DrawTextBox(DrawSurface& surface, const CPlsDoc& doc, const SComment& c, co
   const int lineHeight = surface.MeasureText("calc", font).height;
   int y = box.top;
   for (std::string_view line : TextLines(c.text)) {
+    // Lines below the box show nothing (and would count y past int).
+    if (y >= inside.bottom) break;
     if (!line.empty()) surface.Text(box.left, y, line, font, c.color, inside);
     y += lineHeight;
   }
@@ -474,7 +483,8 @@ void DrawShapeLayer(DrawSurface& surface, const CPlsDoc& doc, const DrawOptions&
 void DrawMarkLayer(DrawSurface& surface, const CPlsDoc& doc, const DrawOptions&) {
   const Rect clip{WaveLeft(doc), 0, doc.viewWidth, doc.viewHeight};
   if (clip.Empty()) return;
-  const FontSpec font{doc.chartFont.face, doc.chartFont.height, doc.chartFont.weight, doc.chartFont.italic != 0};
+  const FontSpec font{doc.chartFont.face, ClampFontHeight(doc.chartFont.height), doc.chartFont.weight,
+                      doc.chartFont.italic != 0};
   const int header = HeaderHeight(doc);
   SurfaceMeasure measure(surface);
   for (const SMark& mark : doc.marks) {

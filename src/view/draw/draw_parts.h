@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "document/document.h"
+#include "model/pixel_limits.h"
 #include "view/draw/draw_surface.h"
 
 namespace pulsor::draw_parts {
@@ -21,12 +22,14 @@ inline int Px(double x) {
   return static_cast<int>(std::clamp(x, -kPixelLimit, kPixelLimit));
 }
 
+// Fonts at sizes a surface can draw, whatever size the file holds.
 inline FontSpec ChartFontSpec(const CPlsDoc& doc) {
-  return FontSpec{doc.chartFont.face, doc.chartFont.height, doc.chartFont.weight, doc.chartFont.italic != 0};
+  return FontSpec{doc.chartFont.face, ClampFontHeight(doc.chartFont.height), doc.chartFont.weight,
+                  doc.chartFont.italic != 0};
 }
 
 inline FontSpec RowFontSpec(const CSignal& row, int height) {
-  return FontSpec{row.fontFace, height, row.fontWeight, row.italic != 0};
+  return FontSpec{row.fontFace, ClampFontHeight(height), row.fontWeight, row.italic != 0};
 }
 
 inline Rect ClientRect(const CPlsDoc& doc) { return Rect{0, 0, doc.viewWidth, doc.viewHeight}; }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/pixel_limits.h"
 #include "model/time_value.h"
 #include "view/draw/draw.h"
 #include "view/draw/draw_parts.h"
@@ -36,10 +37,12 @@ struct RowBox {
 RowBox MakeRowBox(const CPlsDoc& doc, const CSignal& row, int y0) {
   RowBox box;
   box.y0 = y0;
-  box.h = row.rowHeight;
+  box.h = ClampLength(row.rowHeight);
   box.waveHeight = row.WaveHeight();
-  box.baseline = y0 + row.rowHeight - 4;
-  box.clip = Rect{WaveLeft(doc), y0, doc.viewWidth, y0 + row.rowHeight};
+  box.baseline = y0 + box.h - 4;
+  // Only the part of a tall row inside the window is drawn on, so dotted
+  // lines and hatching down it cost what shows.
+  box.clip = Rect{WaveLeft(doc), y0, doc.viewWidth, std::min(y0 + box.h, doc.viewHeight)};
   return box;
 }
 
@@ -280,7 +283,7 @@ void ChangePointPainter::DrawBusText(size_t k, int xs, int xe) {
   const int right = std::min(xe, box_.clip.right);
   const int span = right - left;
   if (span <= 0) return;
-  int size = row_.fontHeight;
+  int size = ClampFontHeight(row_.fontHeight);
   const int width = surface_.MeasureText(text, RowFontSpec(row_, size)).width;
   if (width > span) size = std::max(1, static_cast<int>(static_cast<long long>(size) * span / width));
   size = std::min(size, BusTextSize(box_));
@@ -483,9 +486,10 @@ void TextIfRoom(DrawSurface& surface, int x, int y, std::string_view text, const
 
 void DrawRowTexts(DrawSurface& surface, const CPlsDoc& doc, const CSignal& row, int y0, int number) {
   const FontSpec font = RowFontSpec(row, row.fontHeight);
-  const int h = row.rowHeight;
-  const int nameLeft = doc.numberColumnWidth;
-  const int ioLeft = nameLeft + doc.nameColumnWidth;
+  const int h = ClampLength(row.rowHeight);
+  const int nameLeft = ColumnLeft(doc, COLUMN_NAME);
+  const int ioLeft = ColumnLeft(doc, COLUMN_IO);
+  const int numberWidth = LaidOutColumnWidth(doc, COLUMN_NUMBER);
   const Rect nameCell{nameLeft, y0, ioLeft, y0 + h};
   const int x = nameLeft + kTextIndent;
 
@@ -498,7 +502,8 @@ void DrawRowTexts(DrawSurface& surface, const CPlsDoc& doc, const CSignal& row, 
     TextIfRoom(surface, x, y, line, font, row.color, nameCell);
     if (first && row.negativeLogic && !line.empty() && !nameCell.Empty()) {
       const int width = surface.MeasureText(line, font).width;
-      DrawStyledLine(surface, x, y - 2, x + width, y - 2, nameCell, LINE_SOLID, 1, row.color);
+      DrawStyledLine(surface, x, y - 2, ClampPosition(static_cast<long long>(x) + width), y - 2, nameCell, LINE_SOLID,
+                     1, row.color);
     }
     first = false;
     if (end == std::string_view::npos || lineHeight <= 0) break;
@@ -507,12 +512,12 @@ void DrawRowTexts(DrawSurface& surface, const CPlsDoc& doc, const CSignal& row, 
   if (row.quickUpdate) surface.QuickUpdateMark(nameLeft + 1, y0);
 
   const std::string numberText = std::to_string(number);
-  const int numberWidth = surface.MeasureText(numberText, font).width;
-  TextIfRoom(surface, (doc.numberColumnWidth - numberWidth) / 2, y0 + kTextIndent, numberText, font, row.color,
-             Rect{0, y0, doc.numberColumnWidth, y0 + h});
+  const int numberTextWidth = surface.MeasureText(numberText, font).width;
+  TextIfRoom(surface, (numberWidth - numberTextWidth) / 2, y0 + kTextIndent, numberText, font, row.color,
+             Rect{0, y0, numberWidth, y0 + h});
   // On the name's line, so the two read as one row.
   TextIfRoom(surface, ioLeft + kTextIndent, y0 + kTextIndent, row.ioLabel, font, row.color,
-             Rect{ioLeft, y0, ioLeft + doc.ioColumnWidth, y0 + h});
+             Rect{ioLeft, y0, ColumnLeft(doc, COLUMN_LOG), y0 + h});
 }
 
 void DrawMasks(DrawSurface& surface, const CPlsDoc& doc, const CSignal& row, const RowBox& box, bool screen) {
@@ -552,12 +557,13 @@ void DrawRows(DrawSurface& surface, const CPlsDoc& doc, const DrawOptions& optio
     if (doc.signals[i].HasWaveform()) ++number;
   }
   int y0 = HeaderHeight(doc);
-  for (size_t i = firstRow; i < doc.signals.size() && y0 < doc.viewHeight; ++i) {
+  for (size_t i = firstRow; i < doc.signals.size() && y0 < doc.viewHeight && y0 < kMaxPosition; ++i) {
     const CSignal& row = doc.signals[i];
     if (row.HasWaveform()) ++number;
-    if (row.rowHeight <= 0) continue;
+    const int h = ClampLength(row.rowHeight);
+    if (h <= 0) continue;
     DrawRow(surface, doc, row, y0, number, !options.printing);
-    y0 += row.rowHeight;
+    y0 += h;
   }
 }
 

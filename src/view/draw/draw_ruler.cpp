@@ -66,14 +66,14 @@ void Label(const RulerPen& pen, int x, const std::string& text) {
 // A safety net against a ruler that cannot advance (times so large that a
 // step is lost in their precision): no piece needs more ticks than it has
 // pixels, bar a few.
-int TickBudget(const RulerPiece& piece) { return 4 * (piece.right - piece.left) + 64; }
+long long TickBudget(const RulerPiece& piece) { return 4LL * (piece.right - piece.left) + 64; }
 
 void DrawTimeTicks(const RulerPen& pen, const RulerPiece& piece) {
   const TimeAxis& axis = pen.doc.timeAxis;
   const double step = axis.tickTime;
   if (!(step > 0.0) || !std::isfinite(step)) return;
   double m = std::floor((piece.start - axis.originTime) / step);
-  for (int budget = TickBudget(piece); budget > 0; --budget, m += 1.0) {
+  for (long long budget = TickBudget(piece); budget > 0; --budget, m += 1.0) {
     const double t = m * step;
     const int x = Px(OffsetToX(pen.doc, t));
     if (x >= piece.right) return;
@@ -119,7 +119,7 @@ void DrawUnitTicks(const RulerPen& pen, const RulerPiece& piece, const RulerUnit
   const double unit = units.unitWidth;
   const double origin = pen.doc.timeAxis.originTime;
   double k = std::floor((piece.start - origin) / unit);
-  for (int budget = TickBudget(piece); budget > 0 && std::isfinite(k); --budget) {
+  for (long long budget = TickBudget(piece); budget > 0 && std::isfinite(k); --budget) {
     const int x = Px(OffsetToX(pen.doc, k * unit));
     if (x >= piece.right) return;
     if (Shows(pen.doc, piece, k * unit, x)) {
@@ -155,7 +155,7 @@ void DrawDegreeTicks(const RulerPen& pen, const RulerPiece& piece, const RulerUn
   if (interval < 1.0) interval = 1.0;
   const bool loop = units.unitMode == 1;
   double n = NextLabelledDegree(std::floor((piece.start - origin) / degree), interval, loop);
-  for (int budget = TickBudget(piece); budget > 0 && std::isfinite(n); --budget) {
+  for (long long budget = TickBudget(piece); budget > 0 && std::isfinite(n); --budget) {
     const int x = Px(OffsetToX(pen.doc, n * degree));
     if (x >= piece.right) return;
     if (Shows(pen.doc, piece, n * degree, x)) {
@@ -190,7 +190,7 @@ void DrawGridLines(DrawSurface& surface, const CPlsDoc& doc, const GridLine& gri
   // One step earlier than the pixel's time, so a line on the area's first
   // pixel is not lost to rounding.
   double m = std::floor((startTime - axis.originTime) / step) - (area.left > WaveLeft(doc) ? 1.0 : 0.0);
-  for (int budget = 4 * area.Width() + 64; budget > 0 && std::isfinite(m); --budget) {
+  for (long long budget = 4LL * area.Width() + 64; budget > 0 && std::isfinite(m); --budget) {
     const double t = axis.originTime + m * step;
     const int hidden = HiddenRangeStrictlyContaining(axis, t);
     if (hidden >= 0) {
@@ -241,7 +241,11 @@ void DrawBandRuler(DrawSurface& surface, const CPlsDoc& doc) {
                         true);
 }
 
-void DrawGrids(DrawSurface& surface, const CPlsDoc& doc, const Rect& area) {
+void DrawGrids(DrawSurface& surface, const CPlsDoc& doc, const Rect& wanted) {
+  // Grid lines run the height of the area; only the part inside the window
+  // is drawn, so a dotted grid down a mask of a very tall row costs what shows.
+  const Rect area{std::max(wanted.left, 0), std::max(wanted.top, 0), std::min(wanted.right, doc.viewWidth),
+                  std::min(wanted.bottom, doc.viewHeight)};
   if (area.Empty()) return;
   const double timePerPixel = TimePerPixel(doc);
   for (const GridLine& grid : doc.timeAxis.grids) {
