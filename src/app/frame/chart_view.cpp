@@ -90,6 +90,7 @@ CPlsView::CPlsView(std::shared_ptr<CPlsDoc> doc, QWidget* parent)
   viewport()->setContextMenuPolicy(Qt::PreventContextMenu);
   setFocusPolicy(Qt::StrongFocus);
   doc_->AddObserver(this);
+  shapeSelection_.Reset(*doc_);
   clock_.start();
 
   connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this, &CPlsView::OnHorizontalAction);
@@ -118,6 +119,10 @@ void CPlsView::SetDocument(std::shared_ptr<CPlsDoc> doc) {
   // Nothing of the old chart's rows may stay selected or grabbed.
   if (annotations_) annotations_->tools().ClearPendingCursor();
   input_.SetDocument(*doc_);
+  shapeSelection_.Reset(*doc_);
+  // The bars show the current style of the chart shown now.
+  StatusMessage(kStatusColorBar, 0);
+  StatusMessage(kStatusLineBar, 0);
   SetViewSize(*doc_, viewport()->width(), viewport()->height());
   DocumentChanged();
   SelectionChanged();
@@ -135,6 +140,7 @@ void CPlsView::DocumentChanged() {
   if (input_.tracking().x) input_.Retrack();
   RefreshScrollBars();
   viewport()->update();
+  EditStateChanged();
 }
 
 void CPlsView::UseSettings(AppSettings* settings) {
@@ -216,6 +222,8 @@ bool CPlsView::RunEdit(const std::function<bool(EditCommandContext&)>& command) 
   if (input_.tracking().x) input_.Retrack();
   RefreshScrollBars();
   viewport()->update();
+  // The command may have filled the copy area or armed a tool.
+  EditStateChanged();
   return changed;
 }
 
@@ -262,6 +270,7 @@ void CPlsView::Redraw() { viewport()->update(); }
 void CPlsView::SelectionChanged() {
   viewport()->update();
   Q_EMIT selectionChanged();
+  EditStateChanged();
 }
 
 void CPlsView::ViewScrolled() {
@@ -311,6 +320,26 @@ std::array<bool, LOGIC_VALUE_COUNT> CPlsView::DoubleClickValues() {
 }
 
 // ---- Selection and modes ------------------------------------------------------------------
+
+void CPlsView::EditStateChanged() {
+  FollowShapeSelection();
+  Q_EMIT commandStatesChanged();
+}
+
+void CPlsView::AfterShapeInput() {
+  if (FollowShapeSelection()) Q_EMIT commandStatesChanged();
+}
+
+bool CPlsView::FollowShapeSelection() {
+  int joined = -1;
+  if (!shapeSelection_.Update(*doc_, joined)) return false;
+  if (joined >= 0) {
+    TakeShapeStyle(doc_->currentStyle, doc_->comments[static_cast<size_t>(joined)]);
+    StatusMessage(kStatusColorBar, 0);
+    StatusMessage(kStatusLineBar, 0);
+  }
+  return true;
+}
 
 bool CPlsView::HasRowSelection() const { return selection().IsWholeRows() && !doc_->signals.empty(); }
 
@@ -778,6 +807,7 @@ void CPlsView::keyPressEvent(QKeyEvent* event) {
     return;
   }
   if (std::optional<KeyEvent> key = ToKeyEvent(event); key && input_.KeyDown(*key)) {
+    AfterShapeInput();
     event->accept();
     return;
   }
@@ -786,6 +816,7 @@ void CPlsView::keyPressEvent(QKeyEvent* event) {
 
 void CPlsView::keyReleaseEvent(QKeyEvent* event) {
   if (std::optional<KeyEvent> key = ToKeyEvent(event); key && input_.KeyUp(*key)) {
+    AfterShapeInput();
     event->accept();
     return;
   }
@@ -840,7 +871,16 @@ void CPlsView::leaveEvent(QEvent* event) {
 
 bool CPlsView::viewportEvent(QEvent* event) {
   if (event->type() == QEvent::Leave) pointerLeftViewport_ = true;
-  return QAbstractScrollArea::viewportEvent(event);
+  const QPointer<CPlsView> alive(this);
+  const bool handled = QAbstractScrollArea::viewportEvent(event);
+  if (!alive) return handled;
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: AfterShapeInput(); break;
+    default: break;
+  }
+  return handled;
 }
 
 QString CPlsView::ReadOut() const { return QString::fromStdString(StatusReadOut(*doc_, selection())); }

@@ -24,6 +24,7 @@
 #include "view/input/chart_input.h"
 #include "view/draw/draw.h"
 #include "view/edit/edit_commands.h"
+#include "view/edit/shape_selection_style.h"
 #include "view/geometry.h"
 #include "view/input/selection.h"
 
@@ -198,6 +199,11 @@ class CPlsView : public QAbstractScrollArea, public DocumentObserver, private Ch
   // The selection was made, changed or dropped (commands that need one are
   // enabled by it).
   void selectionChanged();
+  // What the commands work on may have changed: the selection, the shapes
+  // selected, the armed tools, the copy area or the chart. The commands'
+  // states follow at once, so a shortcut pressed right after a copy, a click
+  // or an undo already finds its command enabled.
+  void commandStatesChanged();
   // A double-click asked for the settings of row `row`, or for the dialog
   // that adds a row at `index`. The tracking pointer is frozen while the
   // receiver runs the dialog; the dialog commits what it changes.
@@ -269,6 +275,15 @@ class CPlsView : public QAbstractScrollArea, public DocumentObserver, private Ch
   std::array<bool, LOGIC_VALUE_COUNT> DoubleClickValues() override;
   TextMeasure& Measure() override { return measure_; }
 
+  // After anything that may change what the commands work on.
+  void EditStateChanged();
+  // Presses, releases and the button keys may select shapes without any
+  // other news: the commands hear of it only when the selection changed.
+  void AfterShapeInput();
+  // A shape that joined the shape selection lends the current style its
+  // look, and the bars show it. Gives whether the shape selection changed.
+  bool FollowShapeSelection();
+
   void OnHorizontalAction(int action);
   void OnVerticalAction(int action);
   void RefreshScrollBars();
@@ -322,6 +337,7 @@ class CPlsView : public QAbstractScrollArea, public DocumentObserver, private Ch
   int pointerShape_ = kPointerIdle;
   std::unique_ptr<AnnotationDialogs> annotationDialogs_;
   std::unique_ptr<ChartAnnotations> annotations_;
+  ShapeSelectionWatch shapeSelection_;
 };
 
 }  // namespace pulsor

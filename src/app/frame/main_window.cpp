@@ -72,16 +72,24 @@ CMainFrame::CMainFrame(CPlsApp* app, QWidget* parent) : QMainWindow(parent), app
   modesTimer_ = new QTimer(this);
   connect(modesTimer_, &QTimer::timeout, this, &CMainFrame::KeepActiveModes);
   modesTimer_->start(kModesInterval);
+  // The states follow every change the chart windows report at once; the
+  // timer catches what no window reports (the tracking pointer's "here").
   auto* timer = new QTimer(this);
+  timer->setObjectName("commandStateTimer");
   connect(timer, &QTimer::timeout, this, &CMainFrame::UpdateCommands);
   timer->start(1000);
   UpdateCommands();
   resize(1024, 720);
 }
 
-// The chart windows go after the menus: their activation must no longer
-// reach the command states.
-CMainFrame::~CMainFrame() { mdiArea_->disconnect(this); }
+// The chart windows go after the menus: their activation and their news
+// must no longer reach the command states.
+CMainFrame::~CMainFrame() {
+  mdiArea_->disconnect(this);
+  for (QMdiSubWindow* window : mdiArea_->subWindowList()) {
+    if (auto* child = qobject_cast<CChildFrame*>(window)) child->view()->disconnect(this);
+  }
+}
 
 void CMainFrame::CreateMenus() {
   QMenu* file = menuBar()->addMenu(Text(ui::MenuFile));
@@ -117,12 +125,10 @@ void CMainFrame::CreateMenus() {
   undo_ = AddCommand(edit, ui::MenuUndo, "actionUndo");
   connect(undo_, &QAction::triggered, this, [this] {
     if (CPlsView* view = ActiveView()) view->doc().Undo();
-    UpdateCommands();
   });
   redo_ = AddCommand(edit, ui::MenuRedo, "actionRedo");
   connect(redo_, &QAction::triggered, this, [this] {
     if (CPlsView* view = ActiveView()) view->doc().Redo();
-    UpdateCommands();
   });
   chartActions_ << undo_ << redo_;
   edit->addSeparator();
@@ -232,8 +238,8 @@ void CMainFrame::CreateStyleBars() {
 void CMainFrame::OnFrameMessage(int code, double) {
   if (!ActiveView()) return;
   switch (code) {
-    case kStatusColorBar:
-    case kStatusLineBar: ShowActiveStyle(); break;
+    case kStatusColorBar: colorBar_->ShowStyle(ActiveView()->doc().currentStyle); break;
+    case kStatusLineBar: lineBar_->ShowStyle(ActiveView()->doc().currentStyle); break;
     case kStatusFontControlsOff: colorBar_->setEnabled(false); break;
     case kStatusFontControlsOn: colorBar_->setEnabled(true); break;
     case kStatusMoveMode:
@@ -271,7 +277,6 @@ void CMainFrame::ApplyStyleChange(const StyleChange& change) {
   if (!view) return;
   view->RunEdit([&change](EditCommandContext& ctx) { return ApplyStyleAttribute(ctx, change); });
   ShowActiveStyle();
-  UpdateCommands();
 }
 
 void CMainFrame::KeepActiveModes() {
@@ -353,9 +358,9 @@ CChildFrame* CMainFrame::AddChild(std::shared_ptr<CPlsDoc> doc, const QString& p
   view->SetBusValuePrompt(new QtBusValuePrompt(view));
   if (app_) view->UseSettings(&app_->settings());
   view->SetBusIncrement(busIncrement_);
-  // Ctrl+D works from the keyboard too, so its state cannot wait for a menu
-  // to open.
-  connect(child->view(), &CPlsView::selectionChanged, this, &CMainFrame::UpdateCommands);
+  // Shortcuts work without a menu being opened, so the commands' states
+  // cannot wait for one (nor for the timer).
+  connect(view, &CPlsView::commandStatesChanged, this, &CMainFrame::UpdateCommands);
   child->showMaximized();
   child->view()->setFocus();
   if (app_) doc->history().SetCapacity(UndoCapacity(app_->settings().config.undoDepth));
@@ -389,6 +394,8 @@ void CMainFrame::RunNewChartDialog(CChildFrame* child) {
   ApplySpeedChoice(doc, SpeedChoices[static_cast<size_t>(dialog.speedIndex())]);
   doc.ResetHistory();
   doc.CommitView();
+  // A preset gives the chart its own colour for new rows and shapes.
+  OnFrameMessage(kStatusColorBar, 0);
 }
 
 CChildFrame* CMainFrame::OpenFile(const QString& path) {

@@ -19,6 +19,7 @@
 #include "app/frame/chart_view.h"
 #include "app/frame/child_frame.h"
 #include "app/frame/main_window.h"
+#include "app/frame/style_toolbars.h"
 #include "document/atomic_file.h"
 #include "document/document_file.h"
 #include "view/geometry.h"
@@ -84,6 +85,20 @@ TEST_F(Editor, NewChartAsksForPresetAndSpeed) {
   EXPECT_EQ(child->windowTitle(), "Chart1");
   EXPECT_EQ(child->doc().backgroundColor, 0x202020);
   EXPECT_EQ(child->doc().timeAxis.tickTime, 5e5);
+}
+
+TEST_F(Editor, APresetsColourShowsInTheColourBar) {
+  app_.settings().config = ParseConfig("$new.initset,\n$initset.name,Red\n$initset.defaultcolor,0000FF\n");
+  OnNextDialog([](QDialog* dialog) { dialog->accept(); });
+  Action("actionNew")->trigger();
+  QTest::qWait(400);
+  CChildFrame* child = frame_->ActiveChild();
+  ASSERT_NE(child, nullptr);
+  const int32_t color = child->doc().currentStyle.color;
+  ASSERT_NE(color, RowStyle{}.color);
+  auto* bar = frame_->findChild<CColorToolBar*>("colorToolBar");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->currentStyle().color, color);
 }
 
 TEST_F(Editor, CancellingTheNewChartDialogClosesTheChart) {
