@@ -1,6 +1,8 @@
 #include "app/cli/render.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QByteArray>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -13,6 +15,7 @@
 #include "app/frame/application.h"
 #include "app/cli/command_line.h"
 #include "app/platform/qpainter_surface.h"
+#include "document/atomic_file.h"
 #include "document/chart_ops.h"
 #include "document/document_file.h"
 #include "model/pixel_limits.h"
@@ -100,36 +103,45 @@ int RenderChart(const std::string& input, const std::string& output, const Rende
   doc.viewHeight = options.height > 0 ? options.height : ChartHeight(doc);
   doc.ExtendClocks(XToTime(doc, doc.viewWidth));
 
-  const QString path = QString::fromStdString(output);
-  const QString suffix = QFileInfo(path).suffix().toLower();
+  // The picture is made in memory and saved like a chart, so a full or
+  // read-only disk never leaves a half-written file in place of the old one.
+  const QString suffix = QFileInfo(QString::fromStdString(output)).suffix().toLower();
   const int w = doc.viewWidth, h = doc.viewHeight;
-  bool written = false;
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  bool drawn = false;
   if (suffix == "png") {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(Qt::white);
     Paint(image, doc, false);
-    written = image.save(path, "PNG");
+    drawn = image.save(&buffer, "PNG");
   } else if (suffix == "svg") {
     QSvgGenerator svg;
-    svg.setFileName(path);
+    svg.setOutputDevice(&buffer);
     svg.setSize(QSize(w, h));
     svg.setViewBox(QRect(0, 0, w, h));
     svg.setTitle(QFileInfo(QString::fromStdString(input)).fileName());
     Paint(svg, doc, true);
-    written = QFileInfo(path).size() > 0;
+    drawn = !bytes.isEmpty();
   } else if (suffix == "pdf") {
-    QPdfWriter pdf(path);
+    QPdfWriter pdf(&buffer);
     pdf.setResolution(72);  // one chart pixel is one point
     pdf.setPageSize(QPageSize(QSizeF(w, h), QPageSize::Point));
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
     Paint(pdf, doc, true);
-    written = QFileInfo(path).size() > 0;
+    drawn = !bytes.isEmpty();
   } else {
     err << "pulsor render: OUT must end in .png, .svg or .pdf\n";
     return kExitUsage;
   }
-  if (!written) {
-    err << "pulsor render: could not write " << output << "\n";
+  std::string error;
+  if (!drawn) {
+    err << "pulsor render: could not draw " << output << "\n";
+    return kExitFailed;
+  }
+  if (!WriteFileAtomically(output, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), &error)) {
+    err << "pulsor render: " << error << "\n";
     return kExitFailed;
   }
   return kExitOk;

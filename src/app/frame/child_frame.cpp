@@ -46,7 +46,9 @@ void CChildFrame::UpdateTitle() {
 bool CChildFrame::SaveTo(const QString& path) {
   std::string message;
   if (!SaveDocumentFile(doc(), path.toStdString(), &message)) {
-    QMessageBox::warning(this, QString::fromUtf8(ui::AppTitle), QString::fromStdString(message));
+    // The message's "\r\n" line breaks are one line break each on screen.
+    QMessageBox::warning(this, QString::fromUtf8(ui::AppTitle),
+                         QString::fromStdString(message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     return false;
   }
   doc().SetModified(false);
