@@ -20,10 +20,11 @@ int main(int argc, char** argv) {
 
   pulsor::CMainFrame frame(&pls);
   frame.show();
-  if (args.empty()) {
+  const std::vector<std::string> files = pulsor::EditorFiles(args);
+  if (files.empty()) {
     frame.NewChart();
   } else {
-    for (const std::string& file : args) frame.OpenFile(QString::fromStdString(file));
+    for (const std::string& file : files) frame.OpenFile(QString::fromStdString(file));
   }
   int status = app.exec();
 

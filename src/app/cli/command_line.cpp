@@ -1,10 +1,14 @@
 #include "app/cli/command_line.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <ostream>
 #include <string_view>
+#include <vector>
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QStringList>
 
 #include "document/document.h"
 #include "document/document_file.h"
@@ -22,55 +26,88 @@ namespace pulsor {
 
 namespace {
 
+// One option of a command: its long name, the name of its value (empty for a
+// switch) and the line of help that describes it.
+struct OptionSpec {
+  const char* name;
+  const char* valueName;
+  const char* description;
+};
+
 struct Command {
   std::string_view name;
   std::string_view synopsis;
   std::string_view summary;
   std::string_view help;
+  std::vector<OptionSpec> options;
 };
 
-constexpr std::array<Command, 3> kCommands = {{
-    {"dump", "pulsor dump FILE", "print a chart as JSON",
-     "Prints a chart as one JSON object: the document's stored members, its rows with their\n"
-     "change points and masks, marks, comments and cursors. FILE may be any file the editor\n"
-     "can open or import. Times are picoseconds.\n"},
-    {"convert", "pulsor convert IN OUT [options]", "read IN and write OUT in another format",
-     "Reads IN with the reader chosen by --from or IN's extension and writes OUT with the\n"
-     "writer chosen by --to or OUT's extension.\n"
-     "\n"
-     "Readers: pzt (chart; any unknown extension is read as a chart, as the editor does),\n"
-     "         vcd (Value Change Dump), wlf (through the wlf2vcd converter).\n"
-     "Writers: pzt, vhd (VHDL stimulus), v (Verilog stimulus), eps (Encapsulated PostScript).\n"
-     "\n"
-     "Options:\n"
-     "  --from FORMAT       the reader to use\n"
-     "  --to FORMAT         the writer to use\n"
-     "  --wlf2vcd PATH      the WLF converter (wlf reader)\n"
-     "  --settings FILE     start from an export settings file (.cfg)\n"
-     "  --signals \"A B\"    the rows to write (vhd, v)\n"
-     "  --range FROM:TO     the time range to write, relative to the time origin (e.g. 100ns:20us)\n"
-     "  --from-origin       the written times count from the time origin (vhd, v)\n"
-     "  --unit UNIT         VHDL delay unit: ps, ns, us or ms\n"
-     "  --timescale SCALE   Verilog time scale: 1ps, 10ps, 100ps, 1ns, ..., 100us, 1ms\n"},
-    {"render", "pulsor render FILE OUT [options]", "draw a chart to PNG, SVG or PDF",
-     "Draws a chart to PNG, SVG or PDF (chosen by OUT's extension) exactly as the editor draws it,\n"
-     "without what only the screen shows (selection, tracking line).\n"
-     "\n"
-     "Options:\n"
-     "  --width N          width in pixels (default: the chart's own window width)\n"
-     "  --height N         height in pixels (default: every row)\n"
-     "  --range FROM:TO    show this time range, relative to the time origin (e.g. 100ns:20us)\n"
-     "  --fit              show the whole chart\n"},
-}};
+const std::vector<Command>& Commands() {
+  static const std::vector<Command> commands = {
+      {"dump", "pulsor dump FILE", "print a chart as JSON",
+       "Prints a chart as one JSON object: the document's stored members, its rows with their\n"
+       "change points and masks, marks, comments and cursors. FILE may be any file the editor\n"
+       "can open or import. Times are picoseconds.\n",
+       {{"from", "FORMAT", "the reader to use (pzt, vcd, wlf)"},
+        {"wlf2vcd", "PATH", "the WLF converter (wlf reader)"}}},
+      {"convert", "pulsor convert IN OUT [options]", "read IN and write OUT in another format",
+       "Reads IN with the reader chosen by --from or IN's extension and writes OUT with the\n"
+       "writer chosen by --to or OUT's extension.\n"
+       "\n"
+       "Readers: pzt (chart; any unknown extension is read as a chart, as the editor does),\n"
+       "         vcd (Value Change Dump), wlf (through the wlf2vcd converter).\n"
+       "Writers: pzt, vhd (VHDL stimulus), v (Verilog stimulus), eps (Encapsulated PostScript).\n",
+       {{"from", "FORMAT", "the reader to use"},
+        {"to", "FORMAT", "the writer to use"},
+        {"wlf2vcd", "PATH", "the WLF converter (wlf reader)"},
+        {"settings", "FILE", "start from an export settings file (.cfg)"},
+        {"signals", "\"A B\"", "the rows to write (vhd, v)"},
+        {"range", "FROM:TO", "the time range to write, relative to the time origin (e.g. 100ns:20us)"},
+        {"from-origin", "", "the written times count from the time origin (vhd, v)"},
+        {"unit", "UNIT", "VHDL delay unit: ps, ns, us or ms"},
+        {"timescale", "SCALE", "Verilog time scale: 1ps, 10ps, 100ps, 1ns, ..., 100us, 1ms"}}},
+      {"render", "pulsor render FILE OUT [options]", "draw a chart to PNG, SVG or PDF",
+       "Draws a chart to PNG, SVG or PDF (chosen by OUT's extension) exactly as the editor draws it,\n"
+       "without what only the screen shows (selection, tracking line).\n",
+       {{"width", "N", "width in pixels (default: the chart's own window width)"},
+        {"height", "N", "height in pixels (default: every row)"},
+        {"range", "FROM:TO", "show this time range, relative to the time origin (e.g. 100ns:20us)"},
+        {"fit", "", "show the whole chart"}}},
+  };
+  return commands;
+}
+
+// Every command, and the program itself, answers these two.
+const OptionSpec kHelpOption = {"help", "", "show this help"};
+const OptionSpec kVersionOption = {"version", "", "show the program's version"};
 
 const Command* FindCommand(std::string_view name) {
-  for (const Command& command : kCommands) {
+  for (const Command& command : Commands()) {
     if (command.name == name) return &command;
   }
   return nullptr;
 }
 
-bool IsHelpFlag(std::string_view arg) { return arg == "--help" || arg == "-h"; }
+std::string VersionText() { return std::string("pulsor ") + PULSOR_VERSION + "\n"; }
+
+std::string OptionLines(const std::vector<OptionSpec>& options) {
+  std::string text = "Options:\n";
+  auto add = [&text](std::string names, const OptionSpec& option) {
+    if (*option.valueName) names += std::string(" ") + option.valueName;
+    std::string line = "  " + names;
+    line.resize(std::max<size_t>(line.size() + 2, 22), ' ');
+    text += line + option.description + "\n";
+  };
+  for (const OptionSpec& option : options) add(std::string("--") + option.name, option);
+  add("-h, --help", kHelpOption);
+  add("--version", kVersionOption);
+  return text;
+}
+
+std::string CommandHelp(const Command& command) {
+  return "Usage: " + std::string(command.synopsis) + "\n\n" + std::string(command.help) + "\n" +
+         OptionLines(command.options);
+}
 
 std::string Lower(std::string_view text) {
   std::string lower(text);
@@ -94,6 +131,71 @@ std::string ForTerminal(std::string text) {
   return out;
 }
 
+// Arguments are bytes, and a file name need not be UTF-8: Latin-1 carries
+// every byte through the parser and back unchanged.
+QString FromArgument(const std::string& arg) {
+  return QString::fromLatin1(arg.data(), static_cast<qsizetype>(arg.size()));
+}
+std::string ToArgument(const QString& text) { return text.toLatin1().toStdString(); }
+
+// Parses `args` (without the program's and the command's name) with the
+// given options plus --help and --version.
+class OptionParser {
+ public:
+  explicit OptionParser(const std::vector<OptionSpec>& options) {
+    parser_.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+    for (const OptionSpec& option : options) Add({QString::fromLatin1(option.name)}, option);
+    Add({QStringLiteral("h"), QStringLiteral("help")}, kHelpOption);
+    Add({QStringLiteral("version")}, kVersionOption);
+  }
+
+  // False on a usage error, which error() then describes.
+  bool Parse(const std::vector<std::string>& args) {
+    QStringList list{QStringLiteral("pulsor")};
+    for (const std::string& arg : args) list << FromArgument(arg);
+    args_ = args;
+    return parser_.parse(list);
+  }
+
+  // Names an unknown option as it was written, so the user finds it in
+  // what they typed.
+  std::string error() const {
+    const QStringList unknown = parser_.unknownOptionNames();
+    if (unknown.isEmpty()) return ToArgument(parser_.errorText());
+    const std::string name = ToArgument(unknown.front());
+    for (const std::string& arg : args_) {
+      if (arg == "--") break;
+      if (arg == "--" + name || arg.rfind("--" + name + "=", 0) == 0) return "unknown option --" + name;
+    }
+    return "unknown option -" + name;
+  }
+
+  // An option this parser does not know is simply not set (Qt would warn).
+  bool IsSet(const char* name) const {
+    const QString key = QString::fromLatin1(name);
+    return known_.contains(key) && parser_.isSet(key);
+  }
+  std::string Value(const char* name) const {
+    return IsSet(name) ? ToArgument(parser_.value(QString::fromLatin1(name))) : std::string();
+  }
+  std::vector<std::string> Positional() const {
+    std::vector<std::string> positional;
+    for (const QString& arg : parser_.positionalArguments()) positional.push_back(ToArgument(arg));
+    return positional;
+  }
+
+ private:
+  void Add(const QStringList& names, const OptionSpec& option) {
+    parser_.addOption(QCommandLineOption(names, QString::fromUtf8(option.description),
+                                         QString::fromLatin1(option.valueName)));
+    known_ << names;
+  }
+
+  QCommandLineParser parser_;
+  QStringList known_;
+  std::vector<std::string> args_;
+};
+
 struct ParsedArgs {
   std::vector<std::string> positional;
   std::string from, to;
@@ -110,49 +212,27 @@ bool ParsePixels(const std::string& text, int& pixels) {
   return true;
 }
 
-ParsedArgs ParseArgs(const std::vector<std::string>& args, size_t first) {
+// The option values of a parsed command line; a command's parser knows only
+// its own options, so the others stay empty.
+ParsedArgs ArgsFrom(const OptionParser& parser) {
   ParsedArgs parsed;
-  for (size_t i = first; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= args.size()) {
-        parsed.error = "missing value after " + arg;
-      } else {
-        out = args[++i];
-      }
-    };
-    if (arg == "--from") {
-      value(parsed.from);
-    } else if (arg == "--to") {
-      value(parsed.to);
-    } else if (arg == "--range") {
-      value(parsed.range);
-      parsed.render.range = parsed.range;
-    } else if (arg == "--wlf2vcd") {
-      value(parsed.wlf2vcd);
-    } else if (arg == "--settings") {
-      value(parsed.settings);
-    } else if (arg == "--signals") {
-      value(parsed.signals);
-    } else if (arg == "--unit") {
-      value(parsed.unit);
-    } else if (arg == "--timescale") {
-      value(parsed.timescale);
-    } else if (arg == "--from-origin") {
-      parsed.fromOrigin = true;
-    } else if (arg == "--fit") {
-      parsed.render.fit = true;
-    } else if (arg == "--width" || arg == "--height") {
-      std::string text;
-      value(text);
-      int& target = arg == "--width" ? parsed.render.width : parsed.render.height;
-      if (parsed.error.empty() && !ParsePixels(text, target)) parsed.error = arg + " wants a number of pixels";
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      parsed.error = "unknown option " + arg;
-    } else {
-      parsed.positional.push_back(arg);
-    }
-    if (!parsed.error.empty()) break;
+  parsed.positional = parser.Positional();
+  auto text = [&parser](const char* name) { return parser.Value(name); };
+  parsed.from = text("from");
+  parsed.to = text("to");
+  parsed.wlf2vcd = text("wlf2vcd");
+  parsed.settings = text("settings");
+  parsed.signals = text("signals");
+  parsed.range = text("range");
+  parsed.unit = text("unit");
+  parsed.timescale = text("timescale");
+  parsed.fromOrigin = parser.IsSet("from-origin");
+  parsed.render.range = parsed.range;
+  parsed.render.fit = parser.IsSet("fit");
+  for (const char* name : {"width", "height"}) {
+    if (!parser.IsSet(name) || !parsed.error.empty()) continue;
+    int& target = std::string_view(name) == "width" ? parsed.render.width : parsed.render.height;
+    if (!ParsePixels(parser.Value(name), target)) parsed.error = std::string("--") + name + " wants a number of pixels";
   }
   return parsed;
 }
@@ -288,9 +368,7 @@ int Usage(const Command& command, const std::string& problem, std::ostream& err)
   return kExitUsage;
 }
 
-int RunDump(const Command& command, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  ParsedArgs parsed = ParseArgs(args, 1);
-  if (!parsed.error.empty()) return Usage(command, parsed.error, err);
+int RunDump(const Command& command, const ParsedArgs& parsed, std::ostream& out, std::ostream& err) {
   if (parsed.positional.size() != 1) return Usage(command, "expects one FILE", err);
   CPlsDoc doc;
   if (!ReadChart(parsed.positional[0], parsed, doc, err)) return kExitFailed;
@@ -298,20 +376,59 @@ int RunDump(const Command& command, const std::vector<std::string>& args, std::o
   return kExitOk;
 }
 
-int RunConvert(const Command& command, const std::vector<std::string>& args, std::ostream&, std::ostream& err) {
-  ParsedArgs parsed = ParseArgs(args, 1);
-  if (!parsed.error.empty()) return Usage(command, parsed.error, err);
+int RunConvert(const Command& command, const ParsedArgs& parsed, std::ostream&, std::ostream& err) {
   if (parsed.positional.size() != 2) return Usage(command, "expects IN and OUT", err);
   CPlsDoc doc;
   if (!ReadChart(parsed.positional[0], parsed, doc, err)) return kExitFailed;
   return WriteChart(doc, parsed.positional[1], parsed, err);
 }
 
-int RunRender(const Command& command, const std::vector<std::string>& args, std::ostream&, std::ostream& err) {
-  ParsedArgs parsed = ParseArgs(args, 1);
-  if (!parsed.error.empty()) return Usage(command, parsed.error, err);
+int RunRender(const Command& command, const ParsedArgs& parsed, std::ostream&, std::ostream& err) {
   if (parsed.positional.size() != 2) return Usage(command, "expects FILE and OUT", err);
   return RenderChart(parsed.positional[0], parsed.positional[1], parsed.render, err);
+}
+
+int RunCommand(const Command& command, const std::vector<std::string>& args, std::ostream& out,
+               std::ostream& err) {
+  OptionParser parser(command.options);
+  if (!parser.Parse(args)) return Usage(command, parser.error(), err);
+  if (parser.IsSet("help")) {
+    out << CommandHelp(command);
+    return kExitOk;
+  }
+  if (parser.IsSet("version")) {
+    out << VersionText();
+    return kExitOk;
+  }
+  ParsedArgs parsed = ArgsFrom(parser);
+  if (!parsed.error.empty()) return Usage(command, parsed.error, err);
+  if (command.name == "dump") return RunDump(command, parsed, out, err);
+  if (command.name == "convert") return RunConvert(command, parsed, out, err);
+  return RunRender(command, parsed, out, err);
+}
+
+// The program's own options, before any command: FILE arguments open the
+// editor, and "--" lets a file name start with '-'.
+struct ProgramArgs {
+  bool ok = false;
+  std::string error;
+  bool help = false;
+  bool version = false;
+  std::vector<std::string> files;
+};
+
+ProgramArgs ParseProgramArgs(const std::vector<std::string>& args) {
+  OptionParser parser({});
+  ProgramArgs parsed;
+  parsed.ok = parser.Parse(args);
+  if (!parsed.ok) {
+    parsed.error = parser.error();
+    return parsed;
+  }
+  parsed.help = parser.IsSet("help");
+  parsed.version = parser.IsSet("version");
+  parsed.files = parser.Positional();
+  return parsed;
 }
 
 }  // namespace
@@ -322,7 +439,7 @@ std::string UsageText() {
       "\n"
       "Usage:\n"
       "  pulsor [FILE...]                    open the editor (with the charts named)\n";
-  for (const Command& command : kCommands) {
+  for (const Command& command : Commands()) {
     std::string line = "  " + std::string(command.synopsis);
     line.resize(std::max<size_t>(line.size() + 1, 38), ' ');
     line += command.summary;
@@ -330,34 +447,46 @@ std::string UsageText() {
   }
   text +=
       "  pulsor --help, pulsor COMMAND --help\n"
+      "  pulsor --version\n"
       "\n"
+      "Options take their value as --name value or --name=value.\n"
       "Exit status: 0 success, 1 failure (the message goes to standard error), 2 usage error.\n";
   return text;
 }
 
 bool IsCommandLineRun(const std::vector<std::string>& args) {
   if (args.empty()) return false;
-  return IsHelpFlag(args[0]) || FindCommand(args[0]) != nullptr ||
-         (args[0].size() > 1 && args[0][0] == '-');
+  if (FindCommand(args[0]) != nullptr) return true;
+  const ProgramArgs parsed = ParseProgramArgs(args);
+  return !parsed.ok || parsed.help || parsed.version;
+}
+
+std::vector<std::string> EditorFiles(const std::vector<std::string>& args) {
+  return ParseProgramArgs(args).files;
 }
 
 int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.empty() || IsHelpFlag(args[0])) {
+  if (!args.empty()) {
+    if (const Command* command = FindCommand(args[0])) {
+      return RunCommand(*command, std::vector<std::string>(args.begin() + 1, args.end()), out, err);
+    }
+  }
+  const ProgramArgs parsed = ParseProgramArgs(args);
+  if (!parsed.ok) {
+    err << "pulsor: " << parsed.error << "\n\n" << UsageText();
+    return kExitUsage;
+  }
+  if (parsed.version) {
+    out << VersionText();
+    return kExitOk;
+  }
+  if (parsed.help || parsed.files.empty()) {
     out << UsageText();
     return kExitOk;
   }
-  const Command* command = FindCommand(args[0]);
-  if (command == nullptr) {
-    err << "pulsor: unknown option " << args[0] << "\n\n" << UsageText();
-    return kExitUsage;
-  }
-  if (args.size() > 1 && IsHelpFlag(args[1])) {
-    out << "Usage: " << command->synopsis << "\n\n" << command->help;
-    return kExitOk;
-  }
-  if (command->name == "dump") return RunDump(*command, args, out, err);
-  if (command->name == "convert") return RunConvert(*command, args, out, err);
-  return RunRender(*command, args, out, err);
+  // FILE arguments are the editor's; main() opens it for them.
+  err << "pulsor: " << parsed.files.front() << " is no command; charts to open start the editor\n\n" << UsageText();
+  return kExitUsage;
 }
 
 }  // namespace pulsor

@@ -16,6 +16,10 @@ inline constexpr int kExitUsage = 2;
 // rather than the editor.
 bool IsCommandLineRun(const std::vector<std::string>& args);
 
+// The charts to open when the arguments start the editor: the FILE
+// arguments, with a "--" that lets a name start with '-' taken away.
+std::vector<std::string> EditorFiles(const std::vector<std::string>& args);
+
 // Runs a command-line request; gives the process's exit status.
 int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 

@@ -45,17 +45,111 @@ TEST(CommandLine, UnknownOptionIsAUsageError) {
   EXPECT_NE(run.err.find("--frobnicate"), std::string::npos);
 }
 
+// Every command and the program itself answer --help, -h and --version on
+// standard output with status 0; a command's help lists each of its options.
+TEST(CommandLine, HelpAndVersionForTheProgramAndEachCommand) {
+  const struct {
+    std::vector<std::string> args;
+    const char* shown;
+  } cases[] = {
+      {{"--version"}, "pulsor 0."},
+      {{"-h"}, "pulsor convert IN OUT [options]"},
+      {{"dump", "--version"}, "pulsor 0."},
+      {{"dump", "-h"}, "Usage: pulsor dump FILE"},
+      {{"dump", "--help"}, "--wlf2vcd PATH"},
+      {{"convert", "--version"}, "pulsor 0."},
+      {{"convert", "--help"}, "--range FROM:TO"},
+      {{"convert", "-h"}, "--from-origin"},
+      {{"render", "--version"}, "pulsor 0."},
+      {{"render", "--help"}, "Usage: pulsor render FILE OUT"},
+      {{"render", "-h"}, "--width N"},
+      // Help wins over what else is wrong with the line.
+      {{"convert", "only-in.pzt", "--help"}, "--timescale SCALE"},
+  };
+  for (const auto& c : cases) {
+    CliRun run = RunWith(c.args);
+    SCOPED_TRACE(c.args.back());
+    EXPECT_EQ(run.status, kExitOk) << run.err;
+    EXPECT_NE(run.out.find(c.shown), std::string::npos) << run.out;
+    EXPECT_TRUE(run.err.empty()) << run.err;
+  }
+  for (const char* command : {"dump", "convert", "render"}) {
+    const std::string help = RunWith({command, "--help"}).out;
+    for (const char* option : {"-h, --help", "--version"}) {
+      EXPECT_NE(help.find(option), std::string::npos) << command << " " << option;
+    }
+  }
+}
+
+// A usage error names what is wrong in the words the user typed and exits
+// with 2; options of one command are not taken by another.
+TEST(CommandLine, UsageErrorsNameTheOption) {
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"--frobnicate"}, "unknown option --frobnicate"},
+      {{"--frobnicate=3"}, "unknown option --frobnicate"},
+      {{"-q"}, "unknown option -q"},
+      {{"convert", "a.pzt", "b.vhd", "--colour=red"}, "unknown option --colour"},
+      {{"convert", "a.pzt", "b.vhd", "--colour", "red"}, "unknown option --colour"},
+      {{"render", "a.pzt", "b.png", "-x"}, "unknown option -x"},
+      {{"dump", "a.pzt", "--fit"}, "unknown option --fit"},
+      {{"render", "a.pzt", "b.png", "--signals", "A"}, "unknown option --signals"},
+      {{"render", "a.pzt", "b.png", "--fit=yes"}, "Unexpected value after '--fit'"},
+      {{"render", "a.pzt", "b.png", "--width"}, "Missing value after '--width'"},
+      {{"render", "a.pzt", "b.png", "--width=wide"}, "--width wants a number of pixels"},
+      {{"render", "a.pzt", "b.png", "--height", "0"}, "--height wants a number of pixels"},
+  };
+  for (const auto& c : cases) {
+    CliRun run = RunWith(c.args);
+    SCOPED_TRACE(c.args.back());
+    EXPECT_EQ(run.status, kExitUsage);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty()) << run.out;
+  }
+}
+
+// Without a command the arguments are charts for the editor; only an option
+// turns them into a command-line run, and "--" lets a chart's name start
+// with '-'.
+TEST(CommandLine, FileArgumentsAreTheEditors) {
+  const struct {
+    std::vector<std::string> args;
+    bool commandLine;
+    std::vector<std::string> files;
+  } cases[] = {
+      {{}, false, {}},
+      {{"a.pzt"}, false, {"a.pzt"}},
+      {{"a.pzt", "b.vcd"}, false, {"a.pzt", "b.vcd"}},
+      {{"--", "-odd.pzt", "dump"}, false, {"-odd.pzt", "dump"}},
+      {{"./dump"}, false, {"./dump"}},
+      {{"dump"}, true, {}},
+      {{"--version"}, true, {}},
+      {{"a.pzt", "--help"}, true, {}},
+      {{"a.pzt", "--nonsense"}, true, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "(none)" : c.args.front());
+    EXPECT_EQ(IsCommandLineRun(c.args), c.commandLine);
+    if (!c.commandLine) EXPECT_EQ(EditorFiles(c.args), c.files);
+  }
+}
+
 }  // namespace
 }  // namespace pulsor
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <filesystem>
 
 #include "../document/chart_fixture.h"
+#include "../document/scratch_mount.h"
 #include "document/atomic_file.h"
 #include "document/document_file.h"
+#include "document/document_messages.h"
 
 namespace pulsor {
 namespace {
@@ -153,7 +247,7 @@ TEST_F(CommandLineFiles, FailuresAndUsageErrors) {
       {{"dump", "a", "b"}, kExitUsage, "expects one FILE"},
       {{"dump", "--colour", "a"}, kExitUsage, "unknown option --colour"},
       {{"convert", "a.pzt"}, kExitUsage, "expects IN and OUT"},
-      {{"convert", "a.pzt", "b.pzt", "--to"}, kExitUsage, "missing value after --to"},
+      {{"convert", "a.pzt", "b.pzt", "--to"}, kExitUsage, "Missing value after '--to'"},
       {{"dump", notChart, "--from", "xyz"}, kExitFailed, "no reader for 'xyz'"},
       {{"convert", notChart, Path("out.xyz")}, kExitFailed, "指定されたﾌｧｲﾙを開くことができませんでした。"},
       {{"dump", Path("run.wlf")}, kExitFailed, "--wlf2vcd"},
@@ -230,6 +324,127 @@ TEST_F(CommandLineFiles, ReadsWlfThroughAConverterProgram) {
   CliRun nothing = RunWith({"dump", Path("run.wlf"), "--wlf2vcd", silent});
   EXPECT_EQ(nothing.status, kExitFailed);
   EXPECT_NE(nothing.err.find("(wlf2vcd2)"), std::string::npos) << nothing.err;
+}
+
+// A value may follow its option as the next argument or after "=", and may
+// begin with '-', as a range that starts before the time origin does.
+TEST_F(CommandLineFiles, OptionValuesInEitherFormEvenWhenTheyStartWithADash) {
+  // The time origin at 30 ns: the range -10ns:20ns is 20 ns to 50 ns.
+  CPlsDoc doc;
+  doc.timeAxis.originTime = 30000;
+  CSignal row;
+  row.name = "A";
+  row.edges = {testing::Edge(0, LV_L), testing::Edge(25000, LV_H), testing::Edge(40000, LV_L),
+               testing::Edge(70000, LV_H)};
+  doc.AppendSignal(row);
+  std::string chart = Path("early.pzt");
+  ASSERT_TRUE(SaveDocumentFile(doc, chart, nullptr));
+
+  struct Form {
+    const char* name;
+    std::vector<std::string> vhdl, eps, png;
+  };
+  const Form forms[] = {
+      {"separate",
+       {"--signals", "A", "--unit", "ns", "--range", "-10ns:20ns", "--from-origin"},
+       {"--range", "-10ns:20ns"},
+       {"--range", "-10ns:20ns", "--width", "400", "--height", "120"}},
+      {"with =",
+       {"--signals=A", "--unit=ns", "--range=-10ns:20ns", "--from-origin"},
+       {"--range=-10ns:20ns"},
+       {"--range=-10ns:20ns", "--width=400", "--height=120"}},
+  };
+  std::vector<std::string> outputs[2];
+  for (int f = 0; f < 2; ++f) {
+    SCOPED_TRACE(forms[f].name);
+    auto run = [&](const char* command, const std::string& out, const std::vector<std::string>& options) {
+      std::vector<std::string> args = {command, chart, out};
+      args.insert(args.end(), options.begin(), options.end());
+      CliRun result = RunWith(args);
+      EXPECT_EQ(result.status, kExitOk) << result.err;
+      std::string bytes;
+      EXPECT_TRUE(ReadWholeFile(out, bytes)) << out;
+      outputs[f].push_back(bytes);
+    };
+    const std::string tag = std::to_string(f);
+    run("convert", Path(("out" + tag + ".vhd").c_str()), forms[f].vhdl);
+    run("convert", Path(("out" + tag + ".eps").c_str()), forms[f].eps);
+    run("render", Path(("out" + tag + ".png").c_str()), forms[f].png);
+  }
+  ASSERT_EQ(outputs[0].size(), 3u);
+  ASSERT_EQ(outputs[1].size(), 3u);
+  EXPECT_EQ(outputs[0][0], outputs[1][0]);
+  EXPECT_EQ(outputs[0][1], outputs[1][1]);
+  EXPECT_EQ(outputs[0][2], outputs[1][2]);
+  // The range took effect: the stimulus starts 10 ns before the origin, so
+  // its first change (5 ns before it) comes 5 ns in, the next 15 ns later.
+  EXPECT_NE(outputs[0][0].find("wait for 5 ns;\r\n\tA <= '1';\r\n  wait for 15 ns;"), std::string::npos)
+      << outputs[0][0];
+  QImage picture = QImage::fromData(QByteArray::fromStdString(outputs[0][2]), "PNG");
+  EXPECT_EQ(picture.width(), 400);
+  EXPECT_EQ(picture.height(), 120);
+}
+
+// Arguments are bytes: a file name that is not UTF-8 reaches the file system
+// unchanged through the option parser.
+TEST_F(CommandLineFiles, FileNamesPassThroughByteForByte) {
+  CPlsDoc doc;
+  testing::FillRichChart(doc);
+  const std::string latin1 = Path("caf\xE9.pzt");
+  ASSERT_TRUE(SaveDocumentFile(doc, latin1, nullptr));
+  const std::string copy = Path("copy\xFF.pzt");
+  CliRun run = RunWith({"convert", "--from=pzt", latin1, "--to", "pzt", copy});
+  ASSERT_EQ(run.status, kExitOk) << run.err;
+  std::string a, b;
+  ASSERT_TRUE(ReadWholeFile(latin1, a));
+  ASSERT_TRUE(ReadWholeFile(copy, b));
+  EXPECT_EQ(a, b);
+}
+
+// Writing into a full or read-only disk: status 1, the message the editor
+// would show on standard error, the previous file unchanged and nothing left
+// beside it. A picture is kept safe the same way.
+TEST_F(CommandLineFiles, AFullOrReadOnlyDiskKeepsThePreviousOutput) {
+  CPlsDoc doc;
+  testing::FillRichChart(doc);
+  const std::string chart = Path("rich.pzt");
+  ASSERT_TRUE(SaveDocumentFile(doc, chart, nullptr));
+  const std::string example = std::string(PULSOR_SOURCE_DIR) + "/examples/example.pzt";
+
+  const struct {
+    const char* out;
+    std::vector<std::string> args;  // with OUT where the output goes
+    const char* message;
+  } outputs[] = {
+      {"out.pzt", {"convert", chart, "OUT"}, "ﾌｧｲﾙを保存できませんでした。"},
+      {"out.vhd", {"convert", chart, "OUT", "--signals", "CLK"}, "出力ﾌｧｲﾙを作成することができませんでした。"},
+      {"out.eps", {"convert", chart, "OUT"}, "出力ﾌｧｲﾙを作成することができませんでした。"},
+      {"out.png", {"render", example, "OUT", "--width", "300"}, "out.png"},
+      {"out.svg", {"render", example, "OUT", "--width", "300"}, "out.svg"},
+      {"out.pdf", {"render", example, "OUT", "--width", "300"}, "out.pdf"},
+  };
+  for (bool full : {true, false}) {
+    for (const auto& c : outputs) {
+      SCOPED_TRACE(std::string(c.out) + (full ? " on a full disk" : " on a read-only disk"));
+      testing::ScratchMount disk("256k");
+      if (!disk.ok()) GTEST_SKIP() << disk.why();
+      const std::string target = disk / c.out;
+      const std::string old(600, 'o');
+      ASSERT_TRUE(WriteFileAtomically(target, old));
+      ASSERT_TRUE(full ? disk.Fill() : disk.MakeReadOnly());
+      std::vector<std::string> args = c.args;
+      for (std::string& arg : args) arg = arg == "OUT" ? target : arg;
+
+      CliRun run = RunWith(args);
+      EXPECT_EQ(run.status, kExitFailed) << run.err;
+      EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+      EXPECT_EQ(run.err.find('\r'), std::string::npos);
+      std::string bytes;
+      EXPECT_TRUE(ReadWholeFile(target, bytes));
+      EXPECT_EQ(bytes, old);
+      EXPECT_EQ(disk.Entries(), std::vector<std::string>{c.out});
+    }
+  }
 }
 
 }  // namespace
