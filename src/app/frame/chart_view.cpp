@@ -210,6 +210,10 @@ EditCommandContext CPlsView::EditContext() {
 }
 
 bool CPlsView::RunEdit(const std::function<bool(EditCommandContext&)>& command) {
+  // A command reached by the keyboard while the mouse drags: the drag's
+  // unfinished moves go back first, so the command's step holds only the
+  // command.
+  input_.CancelDrag();
   const Selection before = input_.selection();
   EditCommandContext ctx = EditContext();
   const bool changed = command(ctx);
@@ -244,7 +248,10 @@ void CPlsView::SetEditModes(int eraseMode, int pasteMode) {
 
 void CPlsView::AfterViewChange(bool undoable) {
   doc_->ExtendClocks(RightEdgeTime());
-  if (undoable) {
+  // A zoom while a drag is changing the chart is recorded by the drag's
+  // release, so the drag goes on and its unfinished moves are not taken
+  // into a step of the zoom's own.
+  if (undoable && !input_.DraggingChart()) {
     doc_->CommitChange();
   } else {
     doc_->CommitView();

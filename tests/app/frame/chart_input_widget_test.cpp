@@ -8,6 +8,8 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -117,6 +119,174 @@ TEST_F(ChartInputWidget, FollowModeMovesTheLaterChangePoints) {
   EXPECT_DOUBLE_EQ(doc().signals[1].edges.back().time, 1010 * kNs);
   EXPECT_DOUBLE_EQ(Edge(0, 2).time, 20 * kNs);
   ExpectUndoRedo([&] { return std::make_pair(Edge(1, 2).time, doc().signals[1].edges.back().time); });
+}
+
+// ---- Commands reached from the keyboard while the mouse button is held ---------------------------
+
+// Undo by its key, or by the Edit menu's item (where the keyboard's menu
+// navigation ends up).
+enum class UndoBy { Key, EditMenu };
+
+class ChartChangingUnderADrag : public ChartInputWidget {
+ protected:
+  QAction* Action(const char* name) {
+    auto* action = frame_->findChild<QAction*>(name);
+    EXPECT_NE(action, nullptr) << name;
+    return action;
+  }
+  // The Edit menu's states as the user would see them now.
+  void RefreshEditMenu() { frame_->menuBar()->findChild<QMenu*>("menuEdit")->aboutToShow(); }
+  void RunEditItem(const char* name) {
+    RefreshEditMenu();
+    QAction* action = Action(name);
+    ASSERT_TRUE(action->isEnabled()) << name;
+    action->trigger();
+  }
+  void Undo(UndoBy by) {
+    if (by == UndoBy::Key) {
+      RefreshEditMenu();
+      QTest::keyClick(view_, Qt::Key_Z, Qt::ControlModifier);
+    } else {
+      RunEditItem("actionUndo");
+    }
+  }
+  void Press(QPoint at) { QTest::mousePress(area_, Qt::LeftButton, {}, at); }
+  void MoveHeld(QPoint to) {
+    // A move with the button held, as the window system sends it.
+    QMouseEvent move(QEvent::MouseMove, to, area_->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area_, &move);
+  }
+  void Release(QPoint at) { QTest::mouseRelease(area_, Qt::LeftButton, {}, at); }
+};
+
+TEST_F(ChartChangingUnderADrag, UndoInTheMiddleOfAChangePointDragEndsIt) {
+  // The step undone: row A's change point at 20 ns dragged to 25 ns, or a
+  // new row D, whose change point is then being dragged.
+  enum class Before { MovedChangePoint, NewRow };
+  for (Before before : {Before::MovedChangePoint, Before::NewRow}) {
+    for (UndoBy by : {UndoBy::Key, UndoBy::EditMenu}) {
+      SCOPED_TRACE(static_cast<int>(before) * 10 + static_cast<int>(by));
+      view_ = OpenChart();
+      area_ = view_->viewport();
+      view_->setFocus();
+      if (!view_->moveMode()) view_->ToggleMoveModeCommand();
+      int row = 0;
+      if (before == Before::MovedChangePoint) {
+        Drag(QPoint(XAt(20), YInRow(0)), QPoint(XAt(25), YInRow(0)));
+        ASSERT_DOUBLE_EQ(Edge(0, 2).time, 25 * kNs);
+      } else {
+        doc().AppendSignal(ToggleRow("D", 1000));
+        doc().CommitChange();
+        row = 3;
+      }
+      const double grabbed = Edge(row, 2).time;
+      Press(QPoint(TimeToX(doc(), grabbed) + 1, YInRow(row)));
+      MoveHeld(QPoint(XAt(27), YInRow(row)));
+      ASSERT_DOUBLE_EQ(Edge(row, 2).time, 27 * kNs);
+      Undo(by);
+      EXPECT_FALSE(doc().CanUndo());
+      EXPECT_EQ(doc().signals.size(), 3u);
+      EXPECT_DOUBLE_EQ(Edge(0, 2).time, 20 * kNs);
+      // The button is still held: the pointer goes on, then lets go. The
+      // release commits nothing, so the undone step can still be redone.
+      MoveHeld(QPoint(XAt(28), YInRow(row)));
+      MoveHeld(QPoint(XAt(29), YInRow(row)));
+      Release(QPoint(XAt(29), YInRow(row)));
+      EXPECT_DOUBLE_EQ(Edge(0, 2).time, 20 * kNs);
+      EXPECT_EQ(DifferenceFromLastCommit(doc()), "");
+      EXPECT_TRUE(doc().CanRedo());
+      EXPECT_FALSE(doc().CanUndo());
+    }
+  }
+}
+
+TEST_F(ChartChangingUnderADrag, DeleteOrCutInTheMiddleOfAShapeOrCursorEndDragRunsOnTheCommittedChart) {
+  struct Case {
+    const char* grabbed;
+    Qt::Key key;  // Delete, or X with Ctrl
+  };
+  for (const Case& c : {Case{"shape", Qt::Key_Delete}, Case{"cursor end", Qt::Key_X},
+                        Case{"cursor end", Qt::Key_Delete}, Case{"shape", Qt::Key_X}}) {
+    SCOPED_TRACE(std::string(c.grabbed) + (c.key == Qt::Key_X ? " ctrl+x" : " del"));
+    view_ = OpenChart();
+    area_ = view_->viewport();
+    view_->setFocus();
+    if (!view_->moveMode()) view_->ToggleMoveModeCommand();
+    // A selected rectangle below the rows, a width cursor on row B from
+    // 25 ns to 65 ns, and rows A to C selected from 40 ns to 60 ns.
+    SComment box;
+    box.type = 1;
+    box.time1 = 30 * kNs;
+    box.time2 = 50 * kNs;
+    box.y1 = 150;
+    box.y2 = 190;
+    box.selected = 1;
+    doc().comments = {box};
+    SCursor cursor;
+    cursor.type = 0;
+    cursor.time1 = 25 * kNs;
+    cursor.time2 = 65 * kNs;
+    cursor.row1 = cursor.row2 = 1;
+    cursor.labelY = RowTopY(1) - 7;
+    cursor.fontHeight = 12;
+    doc().cursors = {cursor};
+    doc().cursorList.rows = {SCursorRow{}};
+    doc().CommitChange();
+    const std::vector<SComment> shapes = doc().comments;
+    const std::vector<SCursor> cursors = doc().cursors;
+    Selection& selection = view_->input().selection();
+    selection.kind = SelectionKind::TimeOverRows;
+    selection.row1 = 0;
+    selection.row2 = 2;
+    selection.time1 = 40 * kNs;
+    selection.time2 = 60 * kNs;
+
+    const bool shape = std::string(c.grabbed) == "shape";
+    const QPoint press = shape ? QPoint(XAt(30) + 1, 170) : QPoint(XAt(25) + 1, YInRow(1) + 6);
+    Press(press);
+    ASSERT_EQ(view_->input().drag().kind, DragKind::Annotation);
+    MoveHeld(press + QPoint(60, 0));
+    ASSERT_FALSE(doc().comments == shapes && doc().cursors == cursors);
+    RefreshEditMenu();
+    QTest::keyClick(view_, c.key, c.key == Qt::Key_X ? Qt::ControlModifier : Qt::NoModifier);
+    const size_t states = doc().history().size();
+    MoveHeld(press + QPoint(80, 10));
+    Release(press + QPoint(80, 10));
+    EXPECT_EQ(doc().history().size(), states);
+    EXPECT_EQ(DifferenceFromLastCommit(doc()), "");
+    EXPECT_TRUE(doc().comments.empty());  // the selected shape went
+
+    // One undo gives back the chart before the command, without the drag.
+    doc().Undo();
+    EXPECT_EQ(doc().comments.size(), 1u);
+    if (!doc().comments.empty()) EXPECT_EQ(doc().comments[0].time1, shapes[0].time1);
+    EXPECT_EQ(doc().cursors, cursors);
+    EXPECT_EQ(doc().history().current(), 1);
+  }
+}
+
+TEST_F(ChartChangingUnderADrag, ATextBoxDrawnAndTypedIntoIsOneUndoStep) {
+  const std::vector<SComment> none = doc().comments;
+  frame_->findChild<QAction*>("actionTextBox")->trigger();
+  modal::ModalScript script({[](QWidget* dialog) {
+    modal::Field<QPlainTextEdit>(dialog, "text")->setPlainText("note");
+    modal::ClickOk(dialog);
+  }});
+  Press(QPoint(XAt(20), 150));
+  MoveHeld(QPoint(XAt(40), 170));
+  Release(QPoint(XAt(40), 170));
+  EXPECT_EQ(script.stepsLeft(), 0u);
+  ASSERT_EQ(doc().comments.size(), 1u);
+  EXPECT_EQ(doc().comments[0].text, "note");
+  const SComment drawn = doc().comments[0];
+
+  doc().Undo();
+  EXPECT_EQ(doc().comments, none);
+  EXPECT_FALSE(doc().CanUndo());
+  doc().Redo();
+  ASSERT_EQ(doc().comments.size(), 1u);
+  EXPECT_EQ(doc().comments[0].text, "note");
+  EXPECT_EQ(doc().comments[0].time2, drawn.time2);
 }
 
 TEST_F(ChartInputWidget, TheZKeyClicksAndTwiceWithin500MsDoubleClicks) {
