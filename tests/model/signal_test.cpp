@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "model/pixel_limits.h"
+
 namespace pulsor {
 namespace {
 
@@ -483,7 +485,9 @@ TEST(WaveHeightTest, Table) {
     int expected;
   } cases[] = {
       {0, 24, 12, 16}, {0, 100, 20, 24}, {1, 40, 12, 32}, {1, 9, 12, 1}, {1, 5, 12, 1},
-      {1, INT_MIN, 12, 1}, {0, 24, INT_MAX, INT_MAX},
+      {1, INT_MIN, 12, 1},
+      // Heights a file may bring are held to what a screen can show.
+      {0, 24, INT_MAX, kMaxFontHeight + 4}, {0, 24, INT_MIN, 4}, {1, INT_MAX, 12, kMaxLength - 8},
   };
   for (const auto& c : cases) {
     CSignal row;

@@ -1,8 +1,11 @@
 #include <QImage>
 #include <QSvgRenderer>
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/cli/command_line.h"
 #include "document/atomic_file.h"
@@ -42,6 +45,38 @@ TEST(Render, WritesPngSvgAndPdfOfAChart) {
   EXPECT_EQ(RunCommandLine({"render", chart, (dir / "x.png").string(), "--range", "5ns"}, out, err), kExitUsage);
   fs::remove_all(dir);
 }
+
+// The crafted charts of tests/data/crafted (one absurd width, height, font,
+// pen or position each; see tests/view/draw/crafted_charts_test.cpp) render at
+// the size the command picks by itself, which stays a picture that can be
+// held: no overflow, no endless dash loop, no image of billions of pixels.
+std::vector<std::string> CraftedCharts() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(std::string(PULSOR_TEST_DATA) + "/crafted")) {
+    if (entry.path().extension() == ".pzt") names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class RenderCrafted : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(RenderCrafted, FinishesWithAPictureOfBoundedSize) {
+  const std::string chart = std::string(PULSOR_TEST_DATA) + "/crafted/" + GetParam();
+  const fs::path png = fs::temp_directory_path() / ("pulsor-crafted-" + std::to_string(::getpid()) + ".png");
+  std::ostringstream out, err;
+  ASSERT_EQ(RunCommandLine({"render", chart, png.string()}, out, err), kExitOk) << err.str();
+  QImage image(QString::fromStdString(png.string()));
+  fs::remove(png);
+  ASSERT_FALSE(image.isNull());
+  EXPECT_LE(image.width(), 32767);
+  EXPECT_LE(image.height(), 32767);
+}
+
+INSTANTIATE_TEST_SUITE_P(Charts, RenderCrafted, ::testing::ValuesIn(CraftedCharts()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           return info.param.substr(0, info.param.find('.'));
+                         });
 
 }  // namespace
 }  // namespace pulsor
