@@ -113,6 +113,9 @@ CPlsView::CPlsView(std::shared_ptr<CPlsDoc> doc, QWidget* parent)
 CPlsView::~CPlsView() { doc_->RemoveObserver(this); }
 
 void CPlsView::SetDocument(std::shared_ptr<CPlsDoc> doc) {
+  // The input controller leaves the old chart in SetDocument below: it must
+  // still be there then, though this view may have held it last.
+  const std::shared_ptr<CPlsDoc> previous = doc_;
   doc_->RemoveObserver(this);
   doc_ = std::move(doc);
   doc_->AddObserver(this);

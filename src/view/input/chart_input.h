@@ -263,6 +263,7 @@ class ChartInput : private DocumentObserver {
   ChartInput& operator=(const ChartInput&) = delete;
 
   // Shows another document: nothing of the old one stays selected or grabbed.
+  // The old document must still exist (the controller stops watching it).
   void SetDocument(CPlsDoc& doc);
   void SetAnnotations(AnnotationInput* annotations) { annotations_ = annotations; }
 
