@@ -41,6 +41,11 @@ inline constexpr std::string_view VcdBusTooWide =
 inline constexpr std::string_view VcdLineTooLong = "このVCDﾌｧｲﾙを処理できません。(line length error)";
 inline constexpr std::string_view VcdTooManyChangePoints =
     "このVCDﾌｧｲﾙを処理できません。(too many change points)";
+// A warning (the import goes on): a file whose bus values, widened to their
+// declared widths, would take far more memory than the file itself; the
+// values from there on are kept with the digits the file gives.
+inline constexpr std::string_view VcdWideningStopped =
+    "ﾊﾞｽの値をﾋﾞｯﾄ幅まで補うと大量のﾒﾓﾘが必要になるため、途中から値をﾌｧｲﾙに書かれた桁数のまま読み込みました。";
 // A warning (the import goes on): value changes on lines of three or more
 // tokens are not read. The two numbers are the first such line and how many
 // there were.

@@ -53,6 +53,11 @@ constexpr size_t kMaxSharedTexts = size_t{1} << 16;
 // kProjectFrom bytes is read to 1/kProjectAfterPart.
 constexpr int64_t kProjectFrom = int64_t{32} << 20;
 constexpr int64_t kProjectAfterPart = 32;
+// Bus values are widened to their declared width, which may make a text many
+// times longer than the file wrote it ("b1" for a 1000-bit vector). The texts
+// made may take this much, and twice what was read of the file, before the
+// rest of the values are kept as the file writes them.
+constexpr int64_t kTextAllowance = int64_t{256} << 20;
 
 // Section codes: the index of the keyword in kKeywords.
 enum Section : int {
@@ -235,7 +240,10 @@ class BusTexts {
   EdgeText Get(size_t row, std::string_view bytes) {
     if (row >= rows_.size()) rows_.resize(row + 1);
     Sharing& sharing = rows_[row];
-    if (sharing.off || bytes.size() > kMaxSharedTextLength) return MakeText(bytes);
+    if (sharing.off || bytes.size() > kMaxSharedTextLength) {
+      made_ += static_cast<int64_t>(bytes.size());
+      return MakeText(bytes);
+    }
     ++sharing.lookups;
     auto it = texts_.find(bytes);
     if (it != texts_.end()) {
@@ -246,10 +254,14 @@ class BusTexts {
     // Values that are never seen again would grow the table without end;
     // starting afresh keeps it small and costs only some sharing.
     if (texts_.size() >= kMaxSharedTexts) texts_.clear();
+    made_ += static_cast<int64_t>(bytes.size());
     EdgeText text = MakeText(bytes);
     texts_.emplace(std::string(bytes), text);
     return text;
   }
+
+  // The bytes of the texts made so far (shared texts count once).
+  int64_t MadeBytes() const { return made_; }
 
  private:
   EdgeText MakeText(std::string_view bytes) {
@@ -265,6 +277,7 @@ class BusTexts {
   std::vector<Sharing> rows_;
   std::unordered_map<std::string, EdgeText, TransparentHash, std::equal_to<>> texts_;
   EdgeTextArena arena_;
+  int64_t made_ = 0;
 };
 
 // The state of one reading, fed line by line.
@@ -300,6 +313,10 @@ class VcdReader {
   void LeaveScope();
   bool DeclareVariable();
 
+  // A token of the initial-value section; a vector value takes the next
+  // token of its line as its identifier code.
+  template <class Next>
+  bool InitialValue(std::string_view token, Next& next);
   bool OneTokenChange(std::string_view token);
   bool Timestamp(std::string_view number);
   bool ScalarChange(std::string_view token);
@@ -309,6 +326,8 @@ class VcdReader {
     collector_.Add(static_cast<size_t>(row), ImportEdge(value, now_, std::move(busText)));
   }
   void Append(int row, EdgeText&& busText) { Append(row, LV_BUS, std::move(busText)); }
+  // A binary bus value as wide as its variable was declared.
+  std::string_view Widened(int row, std::string_view digits);
 
   bool CopyAliases(int64_t bytesRead);
   void FillEmptyRows();
@@ -335,6 +354,10 @@ class VcdReader {
   std::vector<CSignal> rows_;
   RowCollector collector_{rows_, &feeder_};  // after the rows: it stops before they go
   std::vector<uint8_t> rowIsBus_;
+  std::vector<int> declaredWidth_;  // as the file declares it, above 64 too
+  std::string widened_;
+  bool wideningStopped_ = false;
+  int64_t bytesRead_ = 0;
   IdentifierMap identifiers_;
   std::vector<std::pair<int, int>> aliases_;  // (alias row, row it repeats)
   BusTexts texts_{&feeder_};
@@ -383,6 +406,10 @@ bool VcdReader::ReadLine(std::string_view line) {
 
   bool ignored = false;
   for (std::string_view token = next(); !token.empty(); token = next()) {
+    if (section_ == SECTION_DUMPVARS && token != "$end") {
+      if (!InitialValue(token, next)) return false;
+      continue;
+    }
     if (section_ != SECTION_NONE) {
       if (!HandleSectionToken(token)) return false;
       continue;
@@ -451,7 +478,7 @@ bool VcdReader::CloseSection() {
     case SECTION_DUMPALL:
     case SECTION_DUMPOFF:
     case SECTION_DUMPON:
-    case SECTION_DUMPVARS:  // the initial values listed there are not applied
+    case SECTION_DUMPVARS:  // its values were applied as they were read
       return true;
     default:
       // "$end" closes sections and never opens one.
@@ -492,6 +519,7 @@ bool VcdReader::DeclareVariable() {
   if (varTokens_ < 4) return Fail(msg::VcdVarError0);
   int size = AtoI(var_[1]);
   if (size <= 0) return Fail(msg::VcdVarError1);
+  const int declared = size;
   if (size > kMaxBusWidth) {
     if (!wideBusWarned_) {
       result_.warnings.emplace_back(msg::VcdBusTooWide);
@@ -511,8 +539,30 @@ bool VcdReader::DeclareVariable() {
   const int index = static_cast<int>(rows_.size());
   rows_.push_back(std::move(row));
   rowIsBus_.push_back(bus ? 1 : 0);
+  declaredWidth_.push_back(declared);
   if (!identifiers_.Insert(var_[2], index)) aliases_.emplace_back(index, identifiers_.Find(var_[2]));
   return true;
+}
+
+// The values listed between "$dumpvars" and "$end" are the values every
+// variable has at the time the section stands at (simulators write it right
+// after their first timestamp), so they are value changes like any other.
+// Simulators write one value per line, but a value may share its line with
+// the keywords or with other values: a vector value ("b", "B", "r" or "R"
+// first) takes the next token as its identifier, anything else is read as a
+// line of one token. Other keywords inside the section are skipped.
+template <class Next>
+bool VcdReader::InitialValue(std::string_view token, Next& next) {
+  if (KeywordIndex(token) != SECTION_NONE) return true;
+  switch (token[0]) {
+    case 'b': case 'B': case 'r': case 'R': {
+      const std::string_view code = next();
+      if (code.empty() || code == "$end") return Fail(msg::VcdDataError1);
+      return VectorChange(token, code);
+    }
+    default:
+      return OneTokenChange(token);
+  }
 }
 
 bool VcdReader::OneTokenChange(std::string_view token) {
@@ -547,7 +597,7 @@ bool VcdReader::ScalarChange(std::string_view token) {
   if (!rowIsBus_[static_cast<size_t>(row)]) {
     Append(row, value);
   } else if (value == LV_H || value == LV_L) {
-    Append(row, texts_.Get(static_cast<size_t>(row), value == LV_H ? "1" : "0"));
+    Append(row, texts_.Get(static_cast<size_t>(row), Widened(row, value == LV_H ? "1" : "0")));
   } else {
     Append(row, value);
   }
@@ -566,10 +616,40 @@ bool VcdReader::VectorChange(std::string_view value, std::string_view code) {
     Append(row, LV_Z);
   } else if (text == "x" || text == "X") {
     Append(row, LV_X);
+  } else if (value[0] == 'b' || value[0] == 'B') {
+    Append(row, texts_.Get(static_cast<size_t>(row), Widened(row, text)));
   } else {
-    Append(row, texts_.Get(static_cast<size_t>(row), text));
+    Append(row, texts_.Get(static_cast<size_t>(row), text));  // a real number
   }
   return true;
+}
+
+// A dump leaves out the leading digits of a vector's value: "b1" on an 8-bit
+// bus is 00000001, "bx0" is xxxxxxx0 and "bz" alone is all z. Left as they
+// are, the missing digits would read as unknown bits everywhere the value
+// goes (an exported stimulus would drive x on them), so they are put back:
+// with 0 before a leading 0 or 1, with the leading x or z itself before an x
+// or z. Values that start with any other letter (VHDL's weak levels, say)
+// are kept as written, since the dump format gives no rule for them.
+std::string_view VcdReader::Widened(int row, std::string_view digits) {
+  const size_t width = static_cast<size_t>(declaredWidth_[static_cast<size_t>(row)]);
+  if (digits.empty() || digits.size() >= width) return digits;
+  char pad = '0';
+  switch (digits[0]) {
+    case '0': case '1': break;
+    case 'x': case 'X': case 'z': case 'Z': pad = digits[0]; break;
+    default: return digits;
+  }
+  if (texts_.MadeBytes() + static_cast<int64_t>(width) > kTextAllowance + 2 * bytesRead_) {
+    if (!wideningStopped_) {
+      result_.warnings.emplace_back(msg::VcdWideningStopped);
+      wideningStopped_ = true;
+    }
+    return digits;
+  }
+  widened_.assign(width - digits.size(), pad);
+  widened_.append(digits);
+  return widened_;
 }
 
 
@@ -579,6 +659,7 @@ bool VcdReader::VectorChange(std::string_view value, std::string_view code) {
 // pace so far projects for the whole file; rows that speed up later still
 // grow by doubling, and Finish gives back what a row did not use.
 void VcdReader::AfterBlock(int64_t bytesRead, int64_t fileSize) {
+  bytesRead_ = bytesRead;
   if (reserved_ || fileSize < kProjectFrom || bytesRead < fileSize / kProjectAfterPart) return;
   reserved_ = true;
   const double scale = static_cast<double>(fileSize) / static_cast<double>(bytesRead);

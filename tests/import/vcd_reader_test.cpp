@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -214,8 +215,8 @@ TEST_F(VcdReaderTest, ScalarChangeTakesTheLongestMatchingIdentifier) {
   ASSERT_TRUE(result.ok) << result.message;
   EXPECT_EQ(Wave("bang"), "0 H, 10 L, 20 X");
   EXPECT_EQ(Wave("a_bang"), "0 H, 10 Z, 20 Z");
-  // A scalar change on a bus gives the value text "0" or "1".
-  EXPECT_EQ(Wave("bus"), "0 =0, 10 =1, 20 =1");
+  // A scalar change on a bus gives the value 0 or 1 at the bus's width.
+  EXPECT_EQ(Wave("bus"), "0 =0000, 10 =0001, 20 =0001");
 }
 
 TEST_F(VcdReaderTest, ValuesMapToLogicValues) {
@@ -228,7 +229,7 @@ TEST_F(VcdReaderTest, ValuesMapToLogicValues) {
       {"X!", "0 X"},       {"U!", "0 X"},       {"W!", "0 X"},        {"-!", "0 X"},      {"H!", "0 H"},
       {"L!", "0 L"},       {"b1 !", "0 H"},     {"b0 !", "0 L"},      {"bz !", "0 Z"},    {"bX !", "0 X"},
       {"b10 !", "0 X"},    {"bH !", "0 H"},     {"b1010 #", "0 =1010"}, {"bz #", "0 Z"},  {"BX #", "0 X"},
-      {"bzz #", "0 =zz"},  {"R1.5 #", "0 =1.5"}, {"b #", "0 ="},       {"z#", "0 Z"},      {"1#", "0 =1"},
+      {"bzz #", "0 =zzzz"}, {"R1.5 #", "0 =1.5"}, {"b #", "0 ="},      {"z#", "0 Z"},      {"1#", "0 =0001"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -242,10 +243,73 @@ TEST_F(VcdReaderTest, ValuesMapToLogicValues) {
   }
 }
 
-TEST_F(VcdReaderTest, DumpvarsValuesAreNotApplied) {
-  ImportResult result = Load(std::string(kOneBitHeader) + "#0\n$dumpvars\n1!\n$end\n#50\n0!\n#80\n1!\n");
+// The initial values are changes at the time the section stands at, however
+// the simulator lays them out; the other $dump sections stay unread.
+TEST_F(VcdReaderTest, DumpvarsValuesAreTheValuesAtTheirTime) {
+  struct Case {
+    const char* data;
+    const char* bit;
+    const char* bus;
+  };
+  const Case cases[] = {
+      {"#0\n$dumpvars\n1!\nb101 #\n$end\n#50\n0!\n#80\n1!\n", "0 H, 50 L, 80 H", "0 =0101, 80 =0101"},
+      {"#0\n$dumpvars 1! b101 # $end\n#50\n0!\n", "0 H, 50 L", "0 =0101, 50 =0101"},
+      {"#0\n$dumpvars\nx!\nbz #\n$end\n#50\n0!\n", "0 X, 50 L", "0 Z, 50 Z"},
+      // Written before the first timestamp, the values stand at time 0.
+      {"$dumpvars\n0!\nB1 #\n$end\n#100\n1!\n#130\n0!\n", "0 L, 0 H, 30 L", "0 =0001, 30 =0001"},
+      // At a later time, the values begin there; before them nothing is known.
+      {"#0\n1!\n#20\n$dumpvars\n0!\nb1 #\n$end\n#40\n1!\n", "0 H, 20 L, 40 H", "0 X, 20 =0001, 40 =0001"},
+      // A keyword inside the section is neither a value nor an error.
+      {"#0\n$dumpvars\n$comment\n1!\n$end\n#50\n0!\n", "0 H, 50 L", "0 X, 50 X"},
+      {"#0\n$dumpall\n1!\nb11 #\n$end\n#50\n0!\n", "0 X, 50 L", "0 X, 50 X"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.data);
+    CPlsDoc fresh;
+    TempFile file(std::string("$timescale 1ns $end\n$var wire 1 ! bit $end\n$var wire 4 # bus $end\n") + c.data);
+    ImportResult result = LoadByVCD(fresh, file.path());
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(WaveText(fresh.signals[0]), c.bit);
+    EXPECT_EQ(WaveText(fresh.signals[1]), c.bus);
+  }
+}
+
+// A dump leaves out a vector's leading digits; the chart holds the value at
+// the width the variable was declared with.
+TEST_F(VcdReaderTest, BusValuesAreWidenedToTheDeclaredWidth) {
+  struct Case {
+    const char* line;  // a change of the 8-bit bus "!" or the 100-bit bus "#"
+    std::string value;
+  };
+  const Case cases[] = {
+      {"b1 !", "00000001"},       {"b0 !", "00000000"},     {"b101 !", "00000101"},   {"bx1 !", "xxxxxxx1"},
+      {"bX0z !", "XXXXXX0z"},     {"bz10 !", "zzzzzz10"},   {"bZ !", ""},             {"1!", "00000001"},
+      {"b11110000 !", "11110000"}, {"b111100001 !", "111100001"},  // as long or longer: as written
+      {"bU1 !", "U1"},            {"r2.5 !", "2.5"},        {"b1 #", std::string(99, '0') + "1"},
+      {"bx #", ""},               {"bz01 #", std::string(98, 'z') + "01"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    CPlsDoc fresh;
+    TempFile file(std::string("$timescale 1ns $end\n$var wire 8 ! byte $end\n$var wire 100 # wide $end\n#0\n") +
+                  c.line + "\n");
+    ImportResult result = LoadByVCD(fresh, file.path());
+    ASSERT_TRUE(result.ok) << result.message;
+    const CSignal& row = fresh.signals[c.line[std::strlen(c.line) - 1] == '#' ? 1 : 0];
+    EXPECT_EQ(row.edges[0].text.str(), c.value);
+  }
+}
+
+// Widening "b1" to a vector of a billion bits would take a gigabyte per value:
+// past a generous allowance the values are kept as written, with a warning.
+TEST_F(VcdReaderTest, WideningThatWouldExhaustMemoryStopsWithAWarning) {
+  ImportResult result = Load("$timescale 1ns $end\n$var wire 1000000000 ! huge $end\n$var wire 8 # byte $end\n"
+                             "#0\nb1 !\nb1 #\n#5\nb10 !\n");
   ASSERT_TRUE(result.ok) << result.message;
-  EXPECT_EQ(Wave("top.a"), "0 X, 50 L, 80 H");
+  EXPECT_EQ(result.warnings, (std::vector<std::string>{std::string(msg::VcdBusTooWide),
+                                                       std::string(msg::VcdWideningStopped)}));
+  EXPECT_EQ(Wave("huge"), "0 =1, 5 =10");
+  EXPECT_EQ(Wave("byte"), "0 =00000001, 5 =00000001");
 }
 
 TEST_F(VcdReaderTest, FinishingExtendsEveryRowToTheChartsEnd) {
@@ -256,7 +320,7 @@ TEST_F(VcdReaderTest, FinishingExtendsEveryRowToTheChartsEnd) {
   ASSERT_TRUE(result.ok) << result.message;
   // The end is the latest change (70 ns), not the last timestamp.
   EXPECT_EQ(Wave("a"), "0 H, 70 L");
-  EXPECT_EQ(Wave("d"), "0 X, 20 =101, 70 =101");
+  EXPECT_EQ(Wave("d"), "0 X, 20 =00000101, 70 =00000101");
   EXPECT_EQ(Wave("quiet"), "0 X, 70 X");
   // The copy at the end is the last change point itself, style and text included.
   const CSignal& d = *Row("d");
@@ -297,7 +361,9 @@ TEST_F(VcdReaderTest, BlanksOfEveryKindSeparateLongValues) {
       "#0\nb" + ones + "\t#\n1!  \n#5\nb1010101\t \t#\t\n#7\t\nb" + ones + "0   #\nb0000000 #\n"
       "#9\nb1\x01" "1 #\n");
   ASSERT_TRUE(result.ok) << result.message;
-  EXPECT_EQ(Wave("d"), "0 =" + ones + ", 5 =1010101, 7 =" + ones + "0, 7 =0000000, 9 =1\x01" "1");
+  const auto padded = [](const std::string& value) { return std::string(64 - value.size(), '0') + value; };
+  EXPECT_EQ(Wave("d"), "0 =" + padded(ones) + ", 5 =" + padded("1010101") + ", 7 =" + padded(ones + "0") + ", 7 =" +
+                           padded("0000000") + ", 9 =" + padded("1\x01" "1"));
   EXPECT_EQ(Wave("a"), "0 H, 9 H");
 }
 
@@ -638,24 +704,32 @@ TEST_F(VcdReaderTest, IcarusCounter) {
     SCOPED_TRACE(name);
     const CSignal& count = *Row(name);
     EXPECT_EQ(count.busWidth, 8);
-    // The reset value is only listed among the initial values, which are not applied.
-    EXPECT_EQ(LevelAt(count, 24 * kNs), LV_X);
+    // The reset value comes from the initial values, and every value has the
+    // bus's eight digits.
+    EXPECT_EQ(count.edges[0].time, 0.0);
+    EXPECT_EQ(count.edges[0].text.str(), "00000000");
+    EXPECT_EQ(BusNumber(count, 24 * kNs), 0);
+    int value = -1;
+    std::string text;
+    count.ValueAt(26 * kNs, value, text);
+    EXPECT_EQ(text, "00000001");
     for (int k = 0; k < 14; ++k) EXPECT_EQ(BusNumber(count, (25 + 10 * k + 1) * kNs), k + 1) << k;
   }
 
   const CSignal& clk = *Row("tb.clk");
-  EXPECT_EQ(LevelAt(clk, 1 * kNs), LV_X);
+  EXPECT_EQ(LevelAt(clk, 1 * kNs), LV_L);
   for (int k = 0; k < 15; ++k) {
     EXPECT_EQ(LevelAt(clk, (5 + 10 * k + 1) * kNs), LV_H) << k;
     EXPECT_EQ(LevelAt(clk, (10 + 10 * k + 1) * kNs), LV_L) << k;
   }
-  EXPECT_EQ(WaveText(*Row("tb.rst")), "0 X, 23 L, 160 L");
+  EXPECT_EQ(WaveText(*Row("tb.rst")), "0 H, 23 L, 160 L");
 
   const CSignal& wide = *Row("tb.wide[71:0]");
   EXPECT_EQ(wide.busWidth, 64);
-  EXPECT_EQ(LevelAt(wide, 62 * kNs), LV_X);
   int value = -1;
   std::string text;
+  wide.ValueAt(62 * kNs, value, text);
+  EXPECT_EQ(text, std::string(72, '0'));
   wide.ValueAt(64 * kNs, value, text);
   EXPECT_EQ(text, "10100101" + std::string(63, '0') + "1");
 
