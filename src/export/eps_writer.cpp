@@ -19,6 +19,11 @@ constexpr const char* kEol = "\r\n";
 // within this many pixels, so a larger page would come out wrong, and its
 // sides would no longer fit the integers the file is written with.
 constexpr long long kPageLimit = 1LL << 28;
+// How far below the last row the page grows to take in annotations. A text
+// or shape below the rows lies within a window's height of them; anything
+// further down is no part of the picture the user sees, and following it
+// would make a page of mostly nothing.
+constexpr long long kBelowRowsReach = 1LL << 15;
 
 // The cyan frame that highlights a cursor's label line, and the green of
 // the quick-update mark (both 0x00BBGGRR).
@@ -126,12 +131,22 @@ std::string EscapePostScript(std::string_view cp932) {
 EpsSurface::EpsSurface(int pageWidth, int pageHeight) : width_(pageWidth), height_(pageHeight) {}
 
 void EpsSurface::BeginFile() {
-  Write("%!");
+  // The header that makes the file a drawing to be placed, not a page to be
+  // printed: programs that place it (Ghostscript's -dEPSCrop, LaTeX, drawing
+  // programs) take its size from the bounding box.
+  Write("%!PS-Adobe-3.0 EPSF-3.0");
   Write(kEol);
-  // Programs that place an EPS drawing in a document read its size here.
   Write("%%BoundingBox: 0 0 " + Number(width_) + " " + Number(height_) + kEol);
+  Write("%%Creator: pulsor");
+  Write(kEol);
+  Write("%%EndComments");
+  Write(kEol);
   Write("gsave");
   Write(kEol);
+  // Texts are written whole even where they cross the page's edge; the page
+  // clips them as the window does, so nothing is drawn outside the box.
+  Write("newpath 0 0 moveto " + Number(width_) + " 0 lineto " + Number(width_) + " " + Number(height_) + " lineto 0 " +
+        Number(height_) + " lineto closepath clip newpath" + kEol);
 }
 
 void EpsSurface::EndFile() {
@@ -285,6 +300,52 @@ void EpsSurface::InvertLine(int, int, int, int) {}
 
 // ---- The drawing ------------------------------------------------------------------------
 
+namespace {
+
+// Finds how far down a drawing reaches, with the EPS surface's own sizes.
+// The page grows to take in what the annotations draw below the last row.
+class ReachSurface : public DrawSurface {
+ public:
+  // One past the lowest pixel drawn (0 when nothing was).
+  long long bottom() const { return bottom_; }
+
+  void FillRect(const Rect& rect, int32_t) override {
+    if (!rect.Empty()) Reach(rect.bottom);
+  }
+  void FillHatched(const Rect& rect, int32_t) override {
+    if (!rect.Empty()) Reach(rect.bottom);
+  }
+  // A stroke's pen reaches half its width past the end points.
+  void Line(int, int y1, int, int y2, int width, int32_t) override {
+    Reach(std::max<long long>(y1, y2) + 1 + std::max(width, 1) / 2);
+  }
+  void Ellipse(const Rect& bounds, int width, int32_t) override {
+    Reach(std::max<long long>(bounds.top, bounds.bottom) + 1 + std::max(width, 1) / 2);
+  }
+  // The base line is the bottom of the text's cell; letters such as g and p
+  // hang below it by about a quarter of the font's height.
+  void Text(int x, int y, std::string_view text, const FontSpec& font, int32_t, const Rect& clip, bool,
+            int32_t) override {
+    const int size = font.height;
+    if (text.empty() || size <= 0 || clip.Empty()) return;
+    const Rect cell{x, y, x + EstimateTextWidth(text, size), y + size};
+    if (Intersect(cell, clip).Empty()) return;
+    Reach(static_cast<long long>(y) + size + (size + 3) / 4);
+  }
+  TextExtent MeasureText(std::string_view text, const FontSpec& font) override {
+    return TextExtent{EstimateTextWidth(text, font.height), std::max(font.height, 0)};
+  }
+  void QuickUpdateMark(int, int y) override { Reach(static_cast<long long>(y) + kQuickUpdateSize); }
+  void InvertRect(const Rect&) override {}
+  void InvertLine(int, int, int, int) override {}
+
+ private:
+  void Reach(long long y) { bottom_ = std::max(bottom_, y); }
+  long long bottom_ = 0;
+};
+
+}  // namespace
+
 bool MeasureEpsPage(const CPlsDoc& doc, double start, double end, EpsPageSize& size) {
   const double timePerPixel = TimePerPixel(doc);
   if (!(timePerPixel > 0.0) || !std::isfinite(timePerPixel)) return false;
@@ -405,6 +466,23 @@ EpsRange PrepareRange(CPlsDoc& doc, const EpsExportOptions& options) {
   return ResolveEpsRange(doc, options);
 }
 
+// The lowest pixel that the cursors and the texts and shapes draw on a page
+// of the given width whose height leaves them room below the rows; they are
+// the layers that may lie below the last row. The marks are left out: their
+// lines run down to whatever the page's bottom is.
+long long AnnotationReach(CPlsDoc& doc, double start, int width, long long rowsHeight, const LayerHooks& layers) {
+  const long long probeHeight = std::min(rowsHeight + kBelowRowsReach, kPageLimit);
+  PageView probe(doc, start, width, static_cast<int>(probeHeight));
+  ReachSurface reach;
+  DrawOptions options;
+  options.printing = true;
+  options.hooks = layers;
+  if (layers.cursors) layers.cursors(reach, doc, options);
+  DrawCursorHighlights(reach, doc);
+  if (layers.comments) layers.comments(reach, doc, options);
+  return std::min(reach.bottom(), probeHeight);
+}
+
 EpsFile DrawFile(CPlsDoc& doc, const EpsRange& range, const LayerHooks& layers) {
   EpsFile file;
   const double start = doc.timeAxis.originTime + range.start;
@@ -413,6 +491,9 @@ EpsFile DrawFile(CPlsDoc& doc, const EpsRange& range, const LayerHooks& layers) 
   if (!MeasureEpsPage(doc, start, end, size)) {
     file.message = std::string(msg::EpsInternalError);
     return file;
+  }
+  if (size.width <= kPageLimit && size.height <= kPageLimit) {
+    size.height = std::max(size.height, AnnotationReach(doc, start, static_cast<int>(size.width), size.height, layers));
   }
   if (size.width > kPageLimit || size.height > kPageLimit) {
     file.message = std::string(msg::EpsPageTooLarge);

@@ -5,8 +5,10 @@
 //
 // One pixel of the chart is one PostScript unit. The page is as wide as the
 // four text columns plus the range at the current zoom, and as high as the
-// ruler band plus every row from the first one shown. Screen y runs down,
-// PostScript y up, so a screen point (x, y) is written as (x, H - y).
+// ruler band plus every row from the first one shown, or as far down as the
+// texts, shapes and cursors below the last row reach. Screen y runs down,
+// PostScript y up, so a screen point (x, y) is written as (x, H - y). The
+// file is an encapsulated drawing whose bounding box is the page.
 //
 // Five shapes make up the file: the page background, filled rectangles,
 // solid lines (dashed and dotted lines reach the surface already cut into
@@ -62,8 +64,9 @@ class EpsSurface : public DrawSurface {
  public:
   EpsSurface(int pageWidth, int pageHeight);
 
-  // "%!", the bounding box and "gsave"; and at the end "showpage" and
-  // "grestore" (the file ends without a line end).
+  // The EPS header with the page as bounding box, "gsave" and a clip to the
+  // page; and at the end "showpage" and "grestore" (the file ends without a
+  // line end).
   void BeginFile();
   void EndFile();
 

@@ -20,6 +20,7 @@
 #include "document/encoding.h"
 #include "export/export_messages.h"
 #include "export_test_support.h"
+#include "import/vcd_reader.h"
 #include "model/signal.h"
 #include "view/draw/draw.h"
 #include "view/geometry.h"
@@ -344,6 +345,18 @@ class EpsChart : public ::testing::Test {
     doc.AppendSignal(NamedRow(KIND_SIGNAL, "B", "0 L, 25 H, 100 L"));
   }
 
+  // A text box whose top lies `below` pixels under the last row.
+  void AddTextBelowTheRows(int below, const std::string& text) {
+    SComment box;
+    box.type = 0;
+    box.time1 = box.time2 = 20 * ns;
+    box.y1 = ChartHeight() + below;
+    box.y2 = box.y1 + 16;
+    box.text = text;
+    doc.comments.push_back(box);
+  }
+  int ChartHeight() const { return HeaderHeight(doc) + 2 * doc.signals[0].rowHeight; }
+
   static CSignal Vertical(CSignal row) {
     row.edgeAngle = 90;
     for (SEdge& edge : row.edges) edge.edgeAngle = 90;
@@ -394,16 +407,42 @@ TEST_F(EpsChart, PageIsTheColumnsPlusTheRangeWideAndTheChartHigh) {
   EXPECT_EQ(lines[1], "%%BoundingBox: 0 0 " + std::to_string(waveLeft + 1500) + " " + std::to_string(height));
 }
 
-TEST_F(EpsChart, FileStartsWithTheMagicAndEndsWithGrestoreWithoutALineEnd) {
+TEST_F(EpsChart, FileStartsWithTheEpsHeaderAndEndsWithGrestoreWithoutALineEnd) {
   const EpsFile file = Make();
   const std::vector<std::string> lines = Lines(file.bytes);
   ASSERT_GE(lines.size(), 4u);
-  EXPECT_EQ(lines[0], "%!");
-  EXPECT_EQ(lines[2], "gsave");
-  EXPECT_EQ(lines[3], "newpath");
+  EXPECT_EQ(lines[0], "%!PS-Adobe-3.0 EPSF-3.0");
+  EXPECT_EQ(lines[2], "%%Creator: pulsor");
+  EXPECT_EQ(lines[3], "%%EndComments");
+  EXPECT_EQ(lines[4], "gsave");
+  const auto [w, h] = PageSize(file.bytes);
+  EXPECT_EQ(lines[5], "newpath 0 0 moveto " + std::to_string(w) + " 0 lineto " + std::to_string(w) + " " +
+                          std::to_string(h) + " lineto 0 " + std::to_string(h) + " lineto closepath clip newpath");
+  EXPECT_EQ(lines[6], "newpath");
   EXPECT_EQ(lines[lines.size() - 2], "showpage");
   EXPECT_EQ(lines.back(), "grestore");
   EXPECT_TRUE(file.bytes.ends_with("showpage\r\ngrestore"));
+}
+
+// A text below the rows is part of the drawing: the page reaches down to
+// take it in. Something far below the rows, out of any window's sight, does
+// not stretch the page.
+TEST_F(EpsChart, ThePageTakesInTextsBelowTheLastRow) {
+  AddTextBelowTheRows(40, "below");
+  const EpsFile file = Make();
+  const long long h = PageSize(file.bytes)[1];
+  EXPECT_GE(h, ChartHeight() + 40 + 16);
+  EXPECT_LE(h, ChartHeight() + 40 + 16 + 12);
+  EXPECT_EQ(Lines(file.bytes)[1], "%%BoundingBox: 0 0 " + std::to_string(PageSize(file.bytes)[0]) + " " +
+                                      std::to_string(h));
+  const std::vector<Shape> shapes = Shapes(file.bytes);
+  const auto text = std::find_if(shapes.begin(), shapes.end(), [](const Shape& s) { return s.text == "below"; });
+  ASSERT_NE(text, shapes.end());
+  EXPECT_GE(text->points.at(0)[1], 0);  // the base line lies on the page
+
+  doc.comments.clear();
+  AddTextBelowTheRows(1000000, "far away");
+  EXPECT_EQ(PageSize(Make().bytes)[1], ChartHeight());
 }
 
 TEST_F(EpsChart, ARangeStartsTheWaveformAreaAtItsStart) {
@@ -688,16 +727,15 @@ struct Picture {
   }
 };
 
-// The same drawing as raw pixels on a medium exactly the page's size, so
-// pixel (x, y) is the chart's pixel (x, y).
-bool RenderPixels(const std::string& eps, long long w, long long h, Picture& picture, std::string& output) {
+// The drawing as raw pixels at one pixel per unit, on the medium that the
+// options choose.
+bool RenderPpm(const std::string& eps, const std::vector<std::string>& media, Picture& picture, std::string& output) {
   const std::string ppm = eps + ".ppm";
-  const int rc = RunTool(std::filesystem::path(eps).parent_path().string(),
-                     {"gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=ppmraw", "-r72", "-dFIXEDMEDIA",
-                      "-dDEVICEWIDTHPOINTS=" + std::to_string(w), "-dDEVICEHEIGHTPOINTS=" + std::to_string(h),
-                      "-sOutputFile=" + ppm, eps},
-                     output);
-  if (rc != 0) return false;
+  std::vector<std::string> command = {"gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=ppmraw", "-r72"};
+  command.insert(command.end(), media.begin(), media.end());
+  command.push_back("-sOutputFile=" + ppm);
+  command.push_back(eps);
+  if (RunTool(std::filesystem::path(eps).parent_path().string(), command, output) != 0) return false;
   const std::string bytes = FileBytes(ppm);
   // "P6", width, height, maximum, each separated by white space, comments
   // between them.
@@ -723,6 +761,15 @@ bool RenderPixels(const std::string& eps, long long w, long long h, Picture& pic
   picture.height = static_cast<int>(numbers[1]);
   picture.rgb = bytes.substr(at);
   return picture.rgb.size() == static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 3;
+}
+
+// On a medium exactly the page's size, so pixel (x, y) is the chart's pixel
+// (x, y).
+bool RenderPixels(const std::string& eps, long long w, long long h, Picture& picture, std::string& output) {
+  return RenderPpm(eps,
+                   {"-dFIXEDMEDIA", "-dDEVICEWIDTHPOINTS=" + std::to_string(w),
+                    "-dDEVICEHEIGHTPOINTS=" + std::to_string(h)},
+                   picture, output);
 }
 
 std::vector<std::string> ExampleCharts() {
@@ -783,6 +830,74 @@ INSTANTIATE_TEST_SUITE_P(Examples, GhostscriptRendersExample, ::testing::ValuesI
                          });
 
 TEST(GhostscriptExamples, ThereAreChartsToRender) { EXPECT_FALSE(ExampleCharts().empty()); }
+
+// Placed as an EPS drawing (as LaTeX and drawing programs place it), the page
+// has the chart's own size, wider than any paper here, and holds the text
+// below the rows; Ghostscript's bounding-box device finds every mark inside
+// the declared box.
+TEST_F(EpsChart, GhostscriptPlacesTheDrawingAtItsBoundingBox) {
+  if (!OnPath("gs")) GTEST_SKIP() << "Ghostscript is not installed";
+  AddTextBelowTheRows(40, "below the rows");
+  // A text that runs past the page's right edge, which the page cuts.
+  AddTextBelowTheRows(0, "a text that runs past the end of the chart");
+  doc.comments.back().time1 = doc.comments.back().time2 = 97 * ns;
+  TempDir dir;
+  const std::string eps = dir / "chart.eps";
+  ASSERT_EQ(WriteEps(doc, {}, eps).status, ExportStatus::Done);
+  const auto [w, h] = PageSize(FileBytes(eps));
+  ASSERT_GT(w, 842);  // wider than A4 either way round
+
+  std::string output;
+  Picture picture;
+  ASSERT_TRUE(RenderPpm(eps, {"-dEPSCrop"}, picture, output)) << output;
+  EXPECT_EQ(picture.width, w);
+  EXPECT_EQ(picture.height, h);
+  // The text box's letters, under the last row.
+  size_t inked = 0;
+  for (int y = ChartHeight(); y < picture.height; ++y) {
+    for (int x = WaveLeft(doc) + 2; x < picture.width; ++x) inked += picture.At(x, y) != std::array<int, 3>{255, 255, 255};
+  }
+  EXPECT_GT(inked, 20u);
+
+  // The device counts every mark but white ones, to a few thousandths of a
+  // unit.
+  ASSERT_EQ(RunTool(dir.path(), {"gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox", eps}, output), 0) << output;
+  const size_t at = output.find("%%HiResBoundingBox: ");
+  ASSERT_NE(at, std::string::npos) << output;
+  std::istringstream box(output.substr(at + std::string("%%HiResBoundingBox: ").size()));
+  double llx = 0, lly = 0, urx = 0, ury = 0;
+  ASSERT_TRUE(box >> llx >> lly >> urx >> ury) << output;
+  EXPECT_GE(llx, -0.05);
+  EXPECT_GE(lly, -0.05);
+  EXPECT_LE(urx, w + 0.05);
+  EXPECT_LE(ury, h + 0.05);
+  EXPECT_GT(urx, w - 2.0);  // the text cut at the page's edge
+  EXPECT_LT(lly, h - ChartHeight() - 30.0);  // the text below the rows
+}
+
+// The simulator's dump, opened and zoomed to about a thousand units across,
+// then placed: the page is the chart's size, not a sheet of paper's.
+TEST(GhostscriptPlacesADump, TheIcarusCounterAtTheChartsOwnSize) {
+  if (!OnPath("gs")) GTEST_SKIP() << "Ghostscript is not installed";
+  CPlsDoc doc;
+  ASSERT_TRUE(LoadByVCD(doc, PULSOR_TEST_DATA "/vcd/counter_iverilog.vcd").ok);
+  doc.timeAxis.tickTime = 20 * ns;
+  doc.timeAxis.tickSpacing = 100;
+  TempDir dir;
+  const std::string eps = dir / "counter.eps";
+  ASSERT_EQ(WriteEps(doc, {}, eps).status, ExportStatus::Done);
+  const auto [w, h] = PageSize(FileBytes(eps));
+  EXPECT_EQ(w, WaveLeft(doc) + 800);  // 160 ns at 20 ns per 100 units
+  std::string output;
+  Picture picture;
+  ASSERT_TRUE(RenderPpm(eps, {"-dEPSCrop"}, picture, output)) << output;
+  EXPECT_EQ(picture.width, w);
+  EXPECT_EQ(picture.height, h);
+  // The last clock pulse, at the right end of the page, is drawn.
+  bool inked = false;
+  for (int y = 0; y < picture.height; ++y) inked = inked || picture.At(picture.width - 30, y)[0] < 128;
+  EXPECT_TRUE(inked);
+}
 
 TEST(GhostscriptEscaping, NamesComeBackFromPostScriptAsWritten) {
   if (!OnPath("gs")) GTEST_SKIP() << "Ghostscript is not installed";

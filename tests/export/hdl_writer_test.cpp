@@ -19,6 +19,7 @@
 #include "document/encoding.h"
 #include "export/export_messages.h"
 #include "export_test_support.h"
+#include "import/vcd_reader.h"
 #include "model/signal.h"
 
 namespace pulsor {
@@ -642,6 +643,59 @@ INSTANTIATE_TEST_SUITE_P(
                       // A time scale coarser than the changes: delays with fractions.
                       SimulationCase{"CoarseTimeScale", 1, 4, AREA_ALL, 0, 0, false, 0}),
     [](const ::testing::TestParamInfo<SimulationCase>& info) { return std::string(info.param.label); });
+
+// A dump written by Icarus Verilog, opened as a chart and written back as
+// stimulus, as a user turns a recorded run into a test bench: the stimulus
+// drives the recorded values from time 0 on, at every bus's full width.
+class HdlFromADump : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(LoadByVCD(doc, kDump).ok);
+    // The hierarchy's dots are no part of a name in a test bench.
+    for (size_t i = 0; i < doc.signals.size(); ++i) {
+      CSignal& row = doc.signals.Mutable(i);
+      row.name = row.name.substr(row.name.rfind('.') + 1);
+    }
+  }
+
+  static constexpr const char* kDump = PULSOR_TEST_DATA "/vcd/counter_iverilog.vcd";
+  CPlsDoc doc;
+  TempDir dir;
+};
+
+TEST_F(HdlFromADump, VhdlStartsFromTheDumpsInitialValues) {
+  const std::string text = Text(doc, HdlLanguage::Vhdl, Options("count clk rst", 1));
+  EXPECT_TRUE(text.starts_with("process begin\r\n\tcount <= \"00000000\";\r\n\tclk <= '0';\r\n\trst <= '1';\r\n"))
+      << text;
+  EXPECT_NE(text.find("  wait for 2 ns;\r\n\tcount <= \"00000001\";\r\n\tclk <= '1';\r\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find('X'), std::string::npos) << text;
+}
+
+TEST_F(HdlFromADump, IcarusSimulatesTheStimulusBackToTheDump) {
+  if (!OnPath("iverilog") || !OnPath("vvp")) GTEST_SKIP() << "Icarus Verilog is not installed";
+  const HdlText fragment = MakeHdlText(doc, HdlLanguage::Verilog, Options("count clk rst", 3));
+  ASSERT_EQ(fragment.message, "");
+  const size_t block = fragment.text.find("initial begin");
+  ASSERT_NE(block, std::string::npos);
+  const std::string bench = fragment.text.substr(0, block) + "module tb;\n  reg [7:0] count;\n  reg clk;\n  reg rst;\n" +
+                            fragment.text.substr(block) +
+                            "  initial begin\n    $dumpfile(\"out.vcd\");\n    $dumpvars(0, tb);\n  end\nendmodule\n";
+  ASSERT_TRUE(WriteFileAtomically(dir / "tb.v", bench));
+  std::string output;
+  ASSERT_EQ(RunTool(dir.path(), {"iverilog", "-o", "tb.vvp", "tb.v"}, output), 0) << output << "\n" << bench;
+  ASSERT_EQ(RunTool(dir.path(), {"vvp", "-n", "tb.vvp"}, output), 0) << output;
+
+  const Vcd recorded(FileBytes(kDump));
+  const Vcd simulated(FileBytes(dir / "out.vcd"));
+  // Every half nanosecond up to the chart's end, whose last change point
+  // (the clock's fall at 160 ns) marks where the waveform ends.
+  for (const char* name : {"count", "clk", "rst"}) {
+    for (int halfNs = 0; halfNs < 320; ++halfNs) {
+      const double t = halfNs * 500.0;
+      ASSERT_EQ(simulated.ValueAt(name, t), recorded.ValueAt(name, t)) << name << " at " << t / 1000 << "ns";
+    }
+  }
+}
 
 }  // namespace
 }  // namespace pulsor

@@ -297,7 +297,7 @@ TEST_F(CommandLineFiles, ConvertsAChartToVhdlAndVerilog) {
   CliRun eps = RunWith({"convert", chart, Path("out.eps"), "--range", "5ns:25ns"});
   ASSERT_EQ(eps.status, kExitOk) << eps.err;
   ASSERT_TRUE(ReadWholeFile(Path("out.eps"), text));
-  EXPECT_EQ(text.rfind("%!\r\n", 0), 0u);
+  EXPECT_EQ(text.rfind("%!PS-Adobe-3.0 EPSF-3.0\r\n", 0), 0u);
   CliRun wrongRange = RunWith({"convert", chart, Path("bad.eps"), "--range", "50ns:60ns"});
   EXPECT_EQ(wrongRange.status, kExitFailed);
   EXPECT_NE(wrongRange.err.find("処理対象の時間範囲"), std::string::npos) << wrongRange.err;
