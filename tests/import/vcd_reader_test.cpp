@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -48,6 +47,11 @@ class VcdReaderTest : public ::testing::Test {
   ImportResult Load(const std::string& text, ImportProgress* progress = nullptr) {
     TempFile file(text);
     return LoadByVCD(doc, file.path(), progress);
+  }
+  // The same into the chart emptied of its rows, for each case of a table.
+  ImportResult LoadAfresh(const std::string& text) {
+    doc.signals.clear();
+    return Load(text);
   }
   ImportResult LoadFixture(const std::string& name) { return LoadByVCD(doc, kData + "/vcd/" + name); }
 
@@ -265,12 +269,10 @@ TEST_F(VcdReaderTest, DumpvarsValuesAreTheValuesAtTheirTime) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.data);
-    CPlsDoc fresh;
-    TempFile file(std::string("$timescale 1ns $end\n$var wire 1 ! bit $end\n$var wire 4 # bus $end\n") + c.data);
-    ImportResult result = LoadByVCD(fresh, file.path());
+    ImportResult result = LoadAfresh(std::string("$timescale 1ns $end\n$var wire 1 ! bit $end\n$var wire 4 # bus $end\n") + c.data);
     ASSERT_TRUE(result.ok) << result.message;
-    EXPECT_EQ(WaveText(fresh.signals[0]), c.bit);
-    EXPECT_EQ(WaveText(fresh.signals[1]), c.bus);
+    EXPECT_EQ(Wave("bit"), c.bit);
+    EXPECT_EQ(Wave("bus"), c.bus);
   }
 }
 
@@ -290,13 +292,10 @@ TEST_F(VcdReaderTest, BusValuesAreWidenedToTheDeclaredWidth) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    CPlsDoc fresh;
-    TempFile file(std::string("$timescale 1ns $end\n$var wire 8 ! byte $end\n$var wire 100 # wide $end\n#0\n") +
-                  c.line + "\n");
-    ImportResult result = LoadByVCD(fresh, file.path());
+    ImportResult result =
+        LoadAfresh(std::string("$timescale 1ns $end\n$var wire 8 ! byte $end\n$var wire 100 # wide $end\n#0\n") + c.line);
     ASSERT_TRUE(result.ok) << result.message;
-    const CSignal& row = fresh.signals[c.line[std::strlen(c.line) - 1] == '#' ? 1 : 0];
-    EXPECT_EQ(row.edges[0].text.str(), c.value);
+    EXPECT_EQ(Row(std::string_view(c.line).ends_with('#') ? "wide" : "byte")->edges[0].text.str(), c.value);
   }
 }
 
