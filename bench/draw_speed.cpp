@@ -47,8 +47,8 @@ void FillChart(CPlsDoc& doc, int edgesPerRow, double step) {
     for (int e = 0; e < edgesPerRow; ++e) {
       SEdge edge;
       edge.time = e * step;
-      edge.value = (e + r) % 2;
-      edge.edgeAngle = 90;
+      edge.SetValue((e + r) % 2);
+      edge.SetEdgeAngle(90);
       row.edges.push_back(edge);
     }
     doc.signals.push_back(std::move(row));

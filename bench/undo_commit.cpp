@@ -22,7 +22,7 @@ void FillChart(CPlsDoc& doc, int rows, int edges) {
     for (int e = 0; e < edges; ++e) {
       SEdge edge;
       edge.time = e * 1000.0;
-      edge.value = e % 2;
+      edge.SetValue(e % 2);
       row.edges.push_back(edge);
     }
     doc.signals.push_back(std::move(row));
@@ -48,7 +48,10 @@ void BM_CommitAndUndo(benchmark::State& state) {
   int n = 0;
   auto loopStart = std::chrono::steady_clock::now();
   for (auto _ : state) {
-    doc.signals.Mutable(static_cast<size_t>(n % 1000)).edges[5].value ^= 1;
+    {
+      SEdge& edge = doc.signals.Mutable(static_cast<size_t>(n % 1000)).edges[5];
+      edge.SetValue(edge.value() ^ 1);
+    }
     doc.CommitChange();
     doc.Undo();
     ++n;

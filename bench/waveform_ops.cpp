@@ -16,7 +16,7 @@ CSignal Square(int64_t edges) {
   for (int64_t i = 0; i < edges; ++i) {
     SEdge edge;
     edge.time = static_cast<double>(i) * 1000.0;
-    edge.value = static_cast<int>(i % 2);
+    edge.SetValue(static_cast<int>(i % 2));
     row.edges.push_back(edge);
   }
   return row;

@@ -21,7 +21,7 @@ SEdge Edge(const CSignal& row, double time, int value, std::string text = {}) {
   SEdge edge;
   edge.SetStyle(row.RowEdgeStyle());
   edge.time = time;
-  edge.value = value;
+  edge.SetValue(value);
   edge.text = text;
   return edge;
 }
@@ -93,10 +93,10 @@ void AllKinds(CPlsDoc& doc) {
   values.masks = {{225 * ns, 245 * ns}};
   doc.AppendSignal(values);
   CSignal slanted = Logic("SLANT", {{0, LV_L}, {30, LV_H}, {70, LV_L}, {110, LV_H}, {150, LV_L}}, 300);
-  for (SEdge& edge : slanted.edges) edge.edgeAngle = 60;
-  slanted.edges[1].arrow = 1;
-  slanted.edges[1].color = 0x0000C0;
-  slanted.edges[2].lineStyle = 1;
+  for (SEdge& edge : slanted.edges) edge.SetEdgeAngle(60);
+  slanted.edges[1].SetArrow(1);
+  slanted.edges[1].SetColor(0x0000C0);
+  slanted.edges[2].SetLineStyle(1);
   slanted.negativeLogic = 1;
   doc.AppendSignal(slanted);
   CSignal blank = Row(KIND_ROW, "");
@@ -147,14 +147,14 @@ void BusCycle(CPlsDoc& doc) {
   doc.AppendSignal(Logic("CS_N", {{0, LV_H}, {60, LV_L}, {420, LV_H}}, 600));
   doc.AppendSignal(Logic("RD_N", {{0, LV_H}, {140, LV_L}, {380, LV_H}}, 600));
   CSignal addr = Bus("A[15:0]", RADIX_HEX, 16, {{0, 0}, {40, 0x1f00}, {440, 0}}, 600);
-  addr.edges[0].value = LV_X;
+  addr.edges[0].SetValue(LV_X);
   addr.edges[0].text = EdgeText();
-  addr.edges[2].value = LV_X;
+  addr.edges[2].SetValue(LV_X);
   addr.edges[2].text = EdgeText();
   doc.AppendSignal(addr);
   CSignal data = Bus("D[7:0]", RADIX_HEX, 8, {{0, 0}, {260, 0xa5}, {400, 0}}, 600);
-  data.edges[0].value = LV_Z;
-  data.edges[2].value = LV_Z;
+  data.edges[0].SetValue(LV_Z);
+  data.edges[2].SetValue(LV_Z);
   doc.AppendSignal(data);
   CSignal ready = Logic("READY", {{0, LV_L}, {220, LV_ALH}, {260, LV_H}, {400, LV_AHL}, {440, LV_L}}, 600);
   doc.AppendSignal(ready);

@@ -62,11 +62,11 @@ SEdge CombinedEdge(const std::vector<const SEdge*>& current, int radix, bool big
   if (radix == RADIX_BIN) {
     std::string text(n, 'X');
     for (size_t r = 0; r < n; ++r) {
-      const int v = current[r]->value;
+      const int v = current[r]->value();
       const char c = v == LV_L ? '0' : v == LV_H ? '1' : v == LV_Z ? 'Z' : 'X';
       text[bigEndian ? r : n - 1 - r] = c;
     }
-    edge.value = LV_BUS;
+    edge.SetValue(LV_BUS);
     edge.text = text;
     return edge;
   }
@@ -74,16 +74,16 @@ SEdge CombinedEdge(const std::vector<const SEdge*>& current, int radix, bool big
   bool allZ = true;
   uint64_t number = 0;
   for (size_t r = 0; r < n; ++r) {
-    const int v = current[r]->value;
+    const int v = current[r]->value();
     allLevels = allLevels && (v == LV_L || v == LV_H);
     allZ = allZ && v == LV_Z;
     if (v == LV_H) number |= uint64_t{1} << (bigEndian ? n - 1 - r : r);
   }
   if (allLevels) {
-    edge.value = LV_BUS;
+    edge.SetValue(LV_BUS);
     edge.text = FormatBusValue(number, static_cast<int>(n), radix, true, false);
   } else {
-    edge.value = allZ ? LV_Z : LV_X;
+    edge.SetValue(allZ ? LV_Z : LV_X);
   }
   return edge;
 }
@@ -261,19 +261,19 @@ bool SplitBus(CPlsDoc& doc, int busRow, const std::string& baseName, bool bigEnd
   std::array<int, 64> bits{};
   for (const SEdge& edge : bus.edges) {
     uint64_t value = 0;
-    const bool isValue = edge.value == LV_BUS;
+    const bool isValue = edge.value() == LV_BUS;
     const bool parsed = isValue && ParseBusValue(edge.text.view(), bus.radix, value, &bits);
     for (int i = 0; i < n; ++i) {
       SEdge bit = edge;
       bit.text = EdgeText();
-      if (isValue) bit.value = BitLevel(bus.radix, bigEndian ? n - 1 - i : i, bits, parsed, value);
+      if (isValue) bit.SetValue(BitLevel(bus.radix, bigEndian ? n - 1 - i : i, bits, parsed, value));
       bitRows[static_cast<size_t>(i)].edges.push_back(std::move(bit));
     }
   }
   for (CSignal& row : bitRows) {
     EdgeList& edges = row.edges;
     // The end marker shows a change from the last value, as a drawn end does.
-    if (edges.size() >= 2) edges.back().value = edges[edges.size() - 2].value == LV_L ? LV_H : LV_L;
+    if (edges.size() >= 2) edges.back().SetValue(edges[edges.size() - 2].value() == LV_L ? LV_H : LV_L);
     RemoveDuplicateEdges(row);
   }
 

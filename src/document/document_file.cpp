@@ -53,14 +53,14 @@ class ByteWriter {
   // have no text and go out as one piece.
   void Edge(const SEdge& e) {
     if (!e.text.empty()) {
-      I32(e.value);
+      I32(e.value());
       F64(e.time);
       Str(e.text.view());
       EdgeStyleFields(e);
       return;
     }
     char record[33];
-    PutInto(record, static_cast<uint32_t>(e.value), 4);
+    PutInto(record, static_cast<uint32_t>(e.value()), 4);
     uint64_t bits = 0;
     std::memcpy(&bits, &e.time, sizeof bits);
     PutInto(record + 4, bits, 8);
@@ -77,7 +77,7 @@ class ByteWriter {
     for (int i = 0; i < bytes; ++i) to[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
   }
   static void PutStyleInto(char* to, const SEdge& e) {
-    const int32_t fields[] = {e.color, e.lineWidth, e.lineStyle, e.arrow, e.edgeAngle};
+    const int32_t fields[] = {e.color(), e.lineWidth(), e.lineStyle(), e.arrow(), e.edgeAngle()};
     for (int32_t field : fields) {
       PutInto(to, static_cast<uint32_t>(field), 4);
       to += 4;
@@ -603,14 +603,16 @@ CSignal ReadSignal(ByteReader& r) {
   s.edges.reserve(edgeCount);
   for (size_t i = 0; i < edgeCount; ++i) {
     SEdge e;
-    e.value = r.I32();
+    EdgeLook look;
+    look.value = r.I32();
     e.time = r.F64();
     e.text = r.Str();
-    e.color = r.I32();
-    e.lineWidth = r.I32();
-    e.lineStyle = r.I32();
-    e.arrow = r.I32();
-    e.edgeAngle = r.I32();
+    look.style.color = r.I32();
+    look.style.lineWidth = r.I32();
+    look.style.lineStyle = r.I32();
+    look.style.arrow = r.I32();
+    look.style.edgeAngle = r.I32();
+    e.SetLook(look);
     s.edges.push_back(std::move(e));
   }
   size_t maskCount = r.Count(16);

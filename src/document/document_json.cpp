@@ -125,8 +125,8 @@ void WriteRow(Json& j, const CSignal& s) {
   j.Close(']');
   j.Key("edges").Open('[');
   for (const SEdge& e : s.edges) {
-    j.Open('[').Int(e.value).Num(e.time).Str(e.text.view()).Int(e.color).Int(e.lineWidth).Int(e.lineStyle);
-    j.Int(e.arrow).Int(e.edgeAngle).Close(']');
+    j.Open('[').Int(e.value()).Num(e.time).Str(e.text.view()).Int(e.color()).Int(e.lineWidth()).Int(e.lineStyle());
+    j.Int(e.arrow()).Int(e.edgeAngle()).Close(']');
   }
   j.Close(']');
   j.Close('}');

@@ -81,12 +81,7 @@ inline constexpr EdgeStyle kImportEdgeStyle{0, 1, 0, 0, kImportEdgeAngle};
 
 // A change point as readers add them. Inline: readers make millions of them.
 inline SEdge ImportEdge(int32_t value, double time, EdgeText text = {}) {
-  SEdge edge;
-  edge.time = time;
-  edge.value = value;
-  edge.SetStyle(kImportEdgeStyle);
-  edge.text = std::move(text);
-  return edge;
+  return SEdge(time, value, kImportEdgeStyle, std::move(text));
 }
 
 // Steps the display zoom to `pixelTime` picoseconds per pixel and gives the

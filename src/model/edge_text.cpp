@@ -2,31 +2,25 @@
 
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <new>
+#include <vector>
 
 #include "model/page_feeder.h"
-#include "model/page_memory.h"
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace pulsor {
 
-// One allocation holds the header and, right behind it, the characters plus a
-// terminating zero (so they can go to C functions unchanged). It is counted in
-// whole headers so the standard allocator can hand it out and take it back.
+// One block holds the header and, right behind it, the characters plus a
+// terminating zero (so they can go to C functions unchanged), counted in
+// whole headers.
 std::size_t EdgeText::BlockCount(std::size_t length) noexcept {
   return 1 + (length + 1 + sizeof(Block) - 1) / sizeof(Block);
-}
-
-EdgeText::Block* EdgeText::Allocate(std::string_view text) {
-  if (text.empty()) return nullptr;
-  std::allocator<Block> allocator;
-  Block* block = allocator.allocate(BlockCount(text.size()));
-  std::construct_at(block);
-  block->refs.store(1, std::memory_order_relaxed);
-  block->length = text.size();
-  char* chars = reinterpret_cast<char*>(block + 1);
-  std::memcpy(chars, text.data(), text.size());
-  chars[text.size()] = '\0';
-  return block;
 }
 
 // The header at the start of an arena's slab. `live` starts at a bias the
@@ -39,46 +33,145 @@ struct EdgeTextArena::Slab {
 
 namespace {
 
+constexpr std::size_t kSlabBytes = EdgeTextArena::kSlabBytes;
 constexpr std::size_t kSlabBias = std::size_t{1} << 62;
-// Longer texts are rare and get a heap block of their own.
-constexpr std::size_t kLongestInSlab = EdgeTextArena::kSlabBytes / 16;
+// Longer texts are rare and get slabs of their own.
+constexpr std::size_t kLongestInSlab = kSlabBytes / 16;
 
 }  // namespace
+
+// The address space every text lives in, handed out in slabs. It is reserved
+// once, as large as handles can count (64 GB) or as large as the system lets
+// us reserve; pages are only taken when a text is written into them, and a
+// slab given back returns its pages to the system at once.
+//
+// The space is made on first use and never taken down: texts may be released
+// by static destructors and thread exits in any order.
+class EdgeTextSpace {
+ public:
+  static EdgeTextSpace& Get() {
+    static EdgeTextSpace* space = new EdgeTextSpace();
+    return *space;
+  }
+
+  // `count` adjoining slabs; nullptr when the space is used up.
+  char* Take(std::size_t count) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto same = free_.find(count);
+    if (same != free_.end()) {
+      const std::size_t first = same->second.back();
+      same->second.pop_back();
+      if (same->second.empty()) free_.erase(same);
+      return Slab(first);
+    }
+    if (next_ + count <= slabs_) {
+      const std::size_t first = next_;
+      next_ += count;
+      return Slab(first);
+    }
+    // Out of fresh space: cut the run from a longer free one.
+    auto longer = free_.upper_bound(count);
+    if (longer == free_.end()) return nullptr;
+    const std::size_t length = longer->first;
+    const std::size_t first = longer->second.back();
+    longer->second.pop_back();
+    if (longer->second.empty()) free_.erase(longer);
+    free_[length - count].push_back(first + count);
+    return Slab(first);
+  }
+
+  // Gives slabs Take returned back: their pages go to the system now, their
+  // addresses to the next Take.
+  void Give(char* first, std::size_t count) {
+#if defined(__linux__)
+    madvise(first, count * kSlabBytes, MADV_DONTNEED);
+#endif
+    std::lock_guard<std::mutex> lock(mutex_);
+    free_[count].push_back(static_cast<std::size_t>(first - base_) / kSlabBytes);
+  }
+
+ private:
+  EdgeTextSpace() {
+    // Slab 0 is never handed out, so no text has the handle 0 of the empty
+    // text.
+    for (std::size_t slabs = (std::size_t{1} << 32) * sizeof(EdgeText::Block) / kSlabBytes; slabs >= 64;
+         slabs /= 4) {
+      if (Reserve(slabs)) break;
+    }
+    if (!base_) throw std::bad_alloc();
+    EdgeText::spaceBase_ = base_;
+  }
+
+  bool Reserve(std::size_t slabs) {
+#if defined(__linux__)
+    // One slab more than asked for, so the space can start on a slab boundary
+    // (an arena finds a slab's header by rounding a text's address down).
+    const std::size_t bytes = (slabs + 1) * kSlabBytes;
+    void* raw = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (raw == MAP_FAILED) return false;
+    const auto start = (reinterpret_cast<std::uintptr_t>(raw) + kSlabBytes - 1) & ~(kSlabBytes - 1);
+#if defined(MADV_HUGEPAGE)
+    madvise(reinterpret_cast<void*>(start), slabs * kSlabBytes, MADV_HUGEPAGE);
+#endif
+    base_ = reinterpret_cast<char*>(start);
+#else
+    void* raw = std::aligned_alloc(kSlabBytes, slabs * kSlabBytes);
+    if (!raw) return false;
+    base_ = static_cast<char*>(raw);
+#endif
+    slabs_ = slabs;
+    return true;
+  }
+
+  char* Slab(std::size_t index) const { return base_ + index * kSlabBytes; }
+
+  char* base_ = nullptr;
+  std::size_t slabs_ = 0;
+  std::size_t next_ = 1;
+  std::mutex mutex_;
+  std::map<std::size_t, std::vector<std::size_t>> free_;  // run length -> first slabs
+};
+
+std::size_t EdgeTextArena::SlabsFor(std::size_t length) {
+  return (EdgeText::BlockCount(length) * sizeof(EdgeText::Block) + kSlabBytes - 1) / kSlabBytes;
+}
+
+uint32_t EdgeText::Allocate(std::string_view text) {
+  if (text.empty()) return 0;
+  // Texts made one at a time (an edit, a generator) fill slabs of their
+  // thread's own arena.
+  thread_local EdgeTextArena arena;
+  EdgeText made = arena.Make(text);
+  const uint32_t handle = made.handle_;
+  made.handle_ = 0;
+  return handle;
+}
 
 void EdgeText::ReleaseBlock(Block* block) noexcept {
   if (block->refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
   if (block->length & kInSlab) {
-    const auto slabStart = reinterpret_cast<std::uintptr_t>(block) & ~(EdgeTextArena::kSlabBytes - 1);
+    const auto slabStart = reinterpret_cast<std::uintptr_t>(block) & ~(kSlabBytes - 1);
     auto* slab = reinterpret_cast<EdgeTextArena::Slab*>(slabStart);
     if (slab->live.fetch_sub(1, std::memory_order_acq_rel) == 1) {
       std::destroy_at(slab);
-      UnmapBlock(slab, EdgeTextArena::kSlabBytes);
+      EdgeTextSpace::Get().Give(reinterpret_cast<char*>(slab), 1);
     }
     return;
   }
-  const std::size_t count = BlockCount(block->length);
+  const std::size_t slabs = EdgeTextArena::SlabsFor(block->length);
   std::destroy_at(block);
-  std::allocator<Block>().deallocate(block, count);
+  EdgeTextSpace::Get().Give(reinterpret_cast<char*>(block), slabs);
 }
 
 EdgeTextArena::~EdgeTextArena() {
   Seal();
   if (spare_) {
     if (feeder_) feeder_->Withdraw(spare_, kSlabBytes);
-    UnmapBlock(spare_, kSlabBytes);
+    EdgeTextSpace::Get().Give(spare_, 1);
   }
 }
 
-// A fresh slab, 2 MB aligned (a mapped block of a whole huge page always is);
-// nullptr without memory.
-char* EdgeTextArena::NewSlab() {
-  auto* slab = static_cast<char*>(MapBlock(kSlabBytes));
-  if (slab && (reinterpret_cast<std::uintptr_t>(slab) & (kSlabBytes - 1)) != 0) {
-    UnmapBlock(slab, kSlabBytes);  // not where a header can be found: no slabs then
-    return nullptr;
-  }
-  return slab;
-}
+char* EdgeTextArena::NewSlab() { return EdgeTextSpace::Get().Take(1); }
 
 // The arena lets go of the slab being filled: from now on only its texts keep
 // it.
@@ -89,39 +182,47 @@ void EdgeTextArena::Seal() {
   const std::size_t unmade = kSlabBias - made_;
   if (slab->live.fetch_sub(unmade, std::memory_order_acq_rel) == unmade) {
     std::destroy_at(slab);
-    UnmapBlock(slab, kSlabBytes);
+    EdgeTextSpace::Get().Give(reinterpret_cast<char*>(slab), 1);
   }
 }
 
 EdgeText EdgeTextArena::Make(std::string_view text) {
   if (text.empty()) return EdgeText();
-  if (text.size() > kLongestInSlab) return EdgeText(text);
-  const std::size_t bytes = EdgeText::BlockCount(text.size()) * sizeof(EdgeText::Block);
-  if (!slab_ || static_cast<std::size_t>(reinterpret_cast<char*>(slab_) + kSlabBytes - next_) < bytes) {
-    Seal();
-    char* memory = spare_ ? spare_ : NewSlab();
-    spare_ = nullptr;
-    if (!memory) return EdgeText(text);
-    slab_ = std::construct_at(reinterpret_cast<Slab*>(memory));
-    slab_->live.store(kSlabBias, std::memory_order_relaxed);
-    next_ = memory + sizeof(Slab);
-    made_ = 0;
-    // The next slab gets ready on the feeder's thread while this one fills.
-    if (feeder_) {
-      spare_ = NewSlab();
-      if (spare_) feeder_->Feed(spare_, kSlabBytes, true);
+  EdgeText::Block* block = nullptr;
+  if (text.size() > kLongestInSlab) {
+    // A run of slabs of its own, given back whole when the text goes.
+    char* memory = EdgeTextSpace::Get().Take(SlabsFor(text.size()));
+    if (!memory) throw std::bad_alloc();
+    block = std::construct_at(reinterpret_cast<EdgeText::Block*>(memory));
+    block->length = text.size();
+  } else {
+    const std::size_t bytes = EdgeText::BlockCount(text.size()) * sizeof(EdgeText::Block);
+    if (!slab_ || static_cast<std::size_t>(reinterpret_cast<char*>(slab_) + kSlabBytes - next_) < bytes) {
+      Seal();
+      char* memory = spare_ ? spare_ : NewSlab();
+      spare_ = nullptr;
+      if (!memory) throw std::bad_alloc();
+      slab_ = std::construct_at(reinterpret_cast<Slab*>(memory));
+      slab_->live.store(kSlabBias, std::memory_order_relaxed);
+      next_ = memory + sizeof(Slab);
+      made_ = 0;
+      // The next slab gets ready on the feeder's thread while this one fills.
+      if (feeder_) {
+        spare_ = NewSlab();
+        if (spare_) feeder_->Feed(spare_, kSlabBytes, true);
+      }
     }
+    block = std::construct_at(reinterpret_cast<EdgeText::Block*>(next_));
+    next_ += bytes;
+    ++made_;
+    block->length = text.size() | EdgeText::kInSlab;
   }
-  auto* block = std::construct_at(reinterpret_cast<EdgeText::Block*>(next_));
-  next_ += bytes;
-  ++made_;
   block->refs.store(1, std::memory_order_relaxed);
-  block->length = text.size() | EdgeText::kInSlab;
   char* chars = reinterpret_cast<char*>(block + 1);
   std::memcpy(chars, text.data(), text.size());
   chars[text.size()] = '\0';
   EdgeText made;
-  made.block_ = block;
+  made.handle_ = EdgeText::HandleOf(block);
   return made;
 }
 

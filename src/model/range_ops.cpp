@@ -103,8 +103,8 @@ bool AbsoluteRange(const EditContext& ctx, double& start, double& end) {
 // fragment starts with, so the fragment's first change point would add
 // nothing.
 bool ShowsSame(int kind, const SEdge& before, const SEdge& first) {
-  if (before.value != first.value) return false;
-  if (kind == KIND_SINE || (kind == KIND_BUS && first.value == LV_BUS)) return before.text == first.text;
+  if (before.value() != first.value()) return false;
+  if (kind == KIND_SINE || (kind == KIND_BUS && first.value() == LV_BUS)) return before.text == first.text;
   return true;
 }
 

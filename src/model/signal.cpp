@@ -67,7 +67,7 @@ int SlowChangeLevel(const CSignal& row, size_t k, double t, int height) {
   const double t0 = row.edges[k].time;
   const double t1 = row.edges[k + 1].time;
   if (!(t1 > t0)) return -1;
-  const bool rise = row.edges[k].value == LV_ALH;
+  const bool rise = row.edges[k].value() == LV_ALH;
   double level = 0.0;
   if (row.kind == KIND_SIGNAL) {
     level = rise ? height * (t - t0) / (t1 - t0) : height * (t1 - t) / (t1 - t0);
@@ -145,27 +145,27 @@ SEdge FirstEdge(const CSignal& row, const SignalParams& params) {
   switch (row.kind) {
     case KIND_BUS:
       if (params.startValue == 2) {
-        edge.value = LV_Z;
+        edge.SetValue(LV_Z);
       } else if (params.startValue == 3) {
-        edge.value = LV_X;
+        edge.SetValue(LV_X);
       } else {
         const uint64_t bits = params.startValue == 1 ? BusMask(row.busWidth) : 0;
-        edge.value = LV_BUS;
+        edge.SetValue(LV_BUS);
         edge.text = FormatBusValue(bits, row.busWidth, row.radix, row.zeroPad != 0, row.underscore != 0);
       }
       break;
     case KIND_SINE:
-      edge.value = 0;  // no attenuation
+      edge.SetValue(0);  // no attenuation
       edge.text = FormatNumber(row.period);
       break;
     case KIND_CAPACITOR:
-      edge.value = LV_L;
+      edge.SetValue(LV_L);
       break;
     case KIND_CLOCK:
-      edge.value = row.startLogic;
+      edge.SetValue(row.startLogic);
       break;
     default:
-      edge.value = params.startValue >= LV_L && params.startValue <= LV_X ? params.startValue : LV_L;
+      edge.SetValue(params.startValue >= LV_L && params.startValue <= LV_X ? params.startValue : LV_L);
       break;
   }
   return edge;
@@ -189,7 +189,7 @@ int CSignal::ValueAt(double t, int& value, std::string& text) const {
     return -1;
   }
   const SEdge& edge = edges[static_cast<size_t>(k)];
-  value = edge.value;
+  value = edge.value();
   text.assign(edge.text.view());
   return k;
 }
@@ -224,11 +224,11 @@ int CSignal::LevelAt(double t, double originTime) const {
   const int found = FindEdgeAbsolute(*this, t, nullptr);
   if (found < 0) return -1;
   const size_t k = static_cast<size_t>(found);
-  const int value = edges[k].value;
+  const int value = edges[k].value();
   if (t == edges[k].time) {
     if (k == 0) return ClampToInt(std::floor(height * StartFraction(value)));
     // On a change point: half-way between the two segments' levels.
-    return ClampToInt(std::floor(height * (EndFraction(edges[k - 1].value) + StartFraction(value)) / 2.0));
+    return ClampToInt(std::floor(height * (EndFraction(edges[k - 1].value()) + StartFraction(value)) / 2.0));
   }
   if (value != LV_ALH && value != LV_AHL) return ClampToInt(std::floor(height * StartFraction(value)));
   return SlowChangeLevel(*this, k, t, height);
@@ -248,7 +248,7 @@ SinePhase CSignal::SinePhaseAt(double t) const {
   const double period = SegmentPeriod(edges[k]);
   result.period = period;
   if (period == 0.0) return result;
-  result.amplitude = 1.0 - edges[k].value / 100.0;
+  result.amplitude = 1.0 - edges[k].value() / 100.0;
   result.phase += PhaseAdvance(t - edges[k].time, period);
   return result;
 }
@@ -263,7 +263,7 @@ int CSignal::WaveHeight() const {
 int CSignal::MeanEdgeAngle() const {
   if (edges.empty()) return 60;
   long long sum = 0;
-  for (const SEdge& edge : edges) sum += edge.edgeAngle;
+  for (const SEdge& edge : edges) sum += edge.edgeAngle();
   const long long mean = sum / static_cast<long long>(edges.size());
   if (mean < 50) return 45;
   if (mean < 70) return 60;

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "model/edge_look.h"
 #include "model/edge_text.h"
 #include "model/page_memory.h"
 
@@ -53,41 +55,56 @@ enum BusRadix : int32_t { RADIX_BIN = 0, RADIX_OCT = 1, RADIX_DEC = 2, RADIX_HEX
 inline constexpr char TimeScaleRowName[] = "plscmd print measure";
 inline constexpr char DefaultFontFace[] = "ＭＳ Ｐゴシック";
 
-// The five drawing fields a change point carries.
-struct EdgeStyle {
-  int32_t color = 0;
-  int32_t lineWidth = 1;
-  int32_t lineStyle = 0;
-  int32_t arrow = 0;
-  int32_t edgeAngle = 75;
 
-  bool operator==(const EdgeStyle&) const = default;
-};
-
-// One change point: from `time` on the row shows `value` until the next one.
-struct SEdge {
+// One change point: from `time` on the row shows `value()` until the next
+// one. The value and the drawing fields are kept as the number of their look
+// (model/edge_look.h), so a change point is 16 bytes.
+class SEdge {
+ public:
   double time = 0.0;
-  int32_t value = LV_L;  // a logic value; for a sine, the attenuation in percent
-  int32_t color = 0;
-  int32_t lineWidth = 1;
-  int32_t lineStyle = 0;
-  int32_t arrow = 0;
-  int32_t edgeAngle = 75;
   EdgeText text;  // bus value text, or a sine segment's period; usually empty
 
-  EdgeStyle Style() const { return {color, lineWidth, lineStyle, arrow, edgeAngle}; }
-  void SetStyle(const EdgeStyle& style) {
-    color = style.color;
-    lineWidth = style.lineWidth;
-    lineStyle = style.lineStyle;
-    arrow = style.arrow;
-    edgeAngle = style.edgeAngle;
-  }
+  SEdge() = default;
+  SEdge(double t, int32_t value, const EdgeStyle& style = {}, EdgeText text = {})
+      : time(t), text(std::move(text)), look_(EdgeLooks::Intern(EdgeLook{value, style})) {}
+
+  const EdgeLook& Look() const noexcept { return EdgeLooks::Get(look_); }
+  int32_t value() const noexcept { return Look().value; }  // a logic value; for a sine, the attenuation in percent
+  const EdgeStyle& Style() const noexcept { return Look().style; }
+  int32_t color() const noexcept { return Style().color; }
+  int32_t lineWidth() const noexcept { return Style().lineWidth; }
+  int32_t lineStyle() const noexcept { return Style().lineStyle; }
+  int32_t arrow() const noexcept { return Style().arrow; }
+  int32_t edgeAngle() const noexcept { return Style().edgeAngle; }
+
+  void SetLook(const EdgeLook& look) { look_ = EdgeLooks::Intern(look); }
+  void SetValue(int32_t value) { SetLook(EdgeLook{value, Style()}); }
+  void SetStyle(const EdgeStyle& style) { SetLook(EdgeLook{value(), style}); }
+  void SetColor(int32_t color) { Change([&](EdgeStyle& s) { s.color = color; }); }
+  void SetLineWidth(int32_t width) { Change([&](EdgeStyle& s) { s.lineWidth = width; }); }
+  void SetLineStyle(int32_t style) { Change([&](EdgeStyle& s) { s.lineStyle = style; }); }
+  void SetArrow(int32_t arrow) { Change([&](EdgeStyle& s) { s.arrow = arrow; }); }
+  void SetEdgeAngle(int32_t angle) { Change([&](EdgeStyle& s) { s.edgeAngle = angle; }); }
+
+  // The look's number: change points with equal numbers look alike, and a
+  // number copied from one change point to another copies its whole look.
+  uint32_t LookId() const noexcept { return look_; }
+  void SetLookId(uint32_t id) noexcept { look_ = id; }
 
   bool operator==(const SEdge&) const = default;
+
+ private:
+  template <class Edit>
+  void Change(Edit edit) {
+    EdgeLook look = Look();
+    edit(look.style);
+    SetLook(look);
+  }
+
+  uint32_t look_ = 0;
 };
 
-static_assert(sizeof(SEdge) <= 40, "change points are the bulk of a chart; keep them small");
+static_assert(sizeof(SEdge) <= 16, "change points are the bulk of a chart: the time and 8 bytes");
 
 // The change points of a row. A busy row's block is mapped on its own (see
 // model/page_memory.h).

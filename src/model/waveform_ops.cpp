@@ -25,7 +25,7 @@ bool InRange(int v) { return v >= 0 && v < LOGIC_VALUE_COUNT; }
 SEdge RowEdge(const CSignal& row, double time, int value) {
   SEdge edge;
   edge.time = time;
-  edge.value = value;
+  edge.SetValue(value);
   edge.SetStyle(row.RowEdgeStyle());
   return edge;
 }
@@ -57,7 +57,7 @@ void ExtendWaveform(CSignal& row, const EditContext& ctx, double start, double e
   if (edges.size() >= 3) edges.pop_back();
   SEdge at = edges.empty() ? RowEdge(row, start, value) : edges.back();
   at.time = start;
-  at.value = value;
+  at.SetValue(value);
   if (busText && row.kind == KIND_BUS && value == LV_BUS) at.text = *busText;
   ApplyValueStyle(at, ctx);
   SEdge marker = EndMarkerAfter(row, ctx, at, end, increment);
@@ -83,7 +83,7 @@ std::optional<std::string> SettleBusText(const CSignal& row, const EditContext& 
 
 // The segment's value as the bus-value dialog shows it.
 std::string BusValueShown(const SEdge& edge) {
-  switch (edge.value) {
+  switch (edge.value()) {
     case LV_L: return "L";
     case LV_H: return "H";
     case LV_Z: return "Z";
@@ -96,11 +96,11 @@ bool TakesRangeEdits(int kind) { return kind != KIND_ROW && kind != KIND_CLOCK &
 
 void SetStyleField(SEdge& edge, StyleField field, int32_t value) {
   switch (field) {
-    case StyleField::Color: edge.color = value; break;
-    case StyleField::LineWidth: edge.lineWidth = value; break;
-    case StyleField::LineStyle: edge.lineStyle = value; break;
-    case StyleField::EdgeAngle: edge.edgeAngle = value; break;
-    case StyleField::Arrow: edge.arrow = value; break;
+    case StyleField::Color: edge.SetColor(value); break;
+    case StyleField::LineWidth: edge.SetLineWidth(value); break;
+    case StyleField::LineStyle: edge.SetLineStyle(value); break;
+    case StyleField::EdgeAngle: edge.SetEdgeAngle(value); break;
+    case StyleField::Arrow: edge.SetArrow(value); break;
   }
 }
 
@@ -132,21 +132,23 @@ bool WalkStyleRange(CSignal& row, double start, double end, Write write) {
 namespace edges {
 
 void ApplyValueStyle(SEdge& edge, const EditContext& ctx) {
-  if (!ctx.applyValueLineStyles || !InRange(edge.value)) return;
-  const LineStyleEntry& style = ctx.valueLineStyles[static_cast<size_t>(edge.value)];
-  edge.color = style.color;
-  edge.lineWidth = style.lineWidth;
-  edge.lineStyle = style.lineStyle;
+  if (!ctx.applyValueLineStyles || !InRange(edge.value())) return;
+  const LineStyleEntry& style = ctx.valueLineStyles[static_cast<size_t>(edge.value())];
+  EdgeStyle look = edge.Style();
+  look.color = style.color;
+  look.lineWidth = style.lineWidth;
+  look.lineStyle = style.lineStyle;
+  edge.SetStyle(look);
 }
 
 SEdge EndMarkerAfter(const CSignal& row, const EditContext& ctx, const SEdge& from, double time, int64_t increment) {
   SEdge marker = from;
   marker.time = time;
   if (row.kind == KIND_BUS) {
-    marker.value = LV_BUS;
+    marker.SetValue(LV_BUS);
     marker.text = IncrementedBusText(row, from.text.view(), increment);
   } else {
-    marker.value = FollowingValue(row, from.value);
+    marker.SetValue(FollowingValue(row, from.value()));
   }
   ApplyValueStyle(marker, ctx);
   return marker;
@@ -201,12 +203,12 @@ bool SetValue(CSignal& row, const EditContext& ctx, double start, double end, in
 
   size_t s = FirstAtOrAfter(edges, start);
   if (edges[s].time == start) {
-    edges[s].value = value;
+    edges[s].SetValue(value);
     edges[s].text = *text;
   } else {
     SEdge fresh = s > 0 ? edges[s - 1] : RowEdge(row, start, value);
     fresh.time = start;
-    fresh.value = value;
+    fresh.SetValue(value);
     fresh.text = *text;
     edges.insert(edges.begin() + static_cast<long>(s), std::move(fresh));
   }
@@ -222,7 +224,7 @@ bool SetSegmentValue(CSignal& row, const EditContext& ctx, double t, int value, 
   int k = row.FindEdge(t, ctx.originTime);
   if (k < 0) return false;
   SEdge& edge = row.edges[static_cast<size_t>(k)];
-  edge.value = value;
+  edge.SetValue(value);
   if (row.kind == KIND_BUS) {
     if (value == LV_BUS && busText) edge.text = *busText;
     if (value == LV_L || value == LV_H) edge.text = AllBitsText(row, value == LV_H);
@@ -262,10 +264,10 @@ bool InvertRange(CSignal& row, const EditContext& ctx, double start, double end)
   }
   for (size_t i = s; i < e; ++i) {
     SEdge& edge = edges[i];
-    if (row.kind == KIND_BUS && edge.value == LV_BUS) {
+    if (row.kind == KIND_BUS && edge.value() == LV_BUS) {
       edge.text = InvertBusText(edge.text.view(), row.busWidth, row.radix, row.zeroPad != 0, row.underscore != 0);
     } else {
-      edge.value = InvertValue(edge.value);
+      edge.SetValue(InvertValue(edge.value()));
     }
   }
   return true;
@@ -292,7 +294,7 @@ bool StepValue(CSignal& row, const EditContext& ctx, double t, int64_t increment
   if (k < 0) return false;
   Edges& edges = row.edges;
   SEdge& edge = edges[static_cast<size_t>(k)];
-  const int v = edge.value;
+  const int v = edge.value();
 
   switch (row.kind) {
     case KIND_BUS: {
@@ -300,13 +302,13 @@ bool StepValue(CSignal& row, const EditContext& ctx, double t, int64_t increment
       std::optional<std::string> answer = ctx.prompt->AskBusValue(row, BusValueShown(edge));
       if (!answer) return false;
       if (*answer == "L" || *answer == "H") {
-        edge.value = *answer == "L" ? LV_L : LV_H;
-        edge.text = AllBitsText(row, edge.value == LV_H);
+        edge.SetValue(*answer == "L" ? LV_L : LV_H);
+        edge.text = AllBitsText(row, edge.value() == LV_H);
       } else if (*answer == "Z" || *answer == "X") {
-        edge.value = *answer == "Z" ? LV_Z : LV_X;
+        edge.SetValue(*answer == "Z" ? LV_Z : LV_X);
         edge.text = EdgeText();
       } else {
-        edge.value = LV_BUS;
+        edge.SetValue(LV_BUS);
         edge.text = *answer;
         uint64_t parsed = 0;
         if (static_cast<size_t>(k) + 2 == edges.size() && ParseBusValue(*answer, row.radix, parsed)) {
@@ -316,19 +318,19 @@ bool StepValue(CSignal& row, const EditContext& ctx, double t, int64_t increment
       return true;
     }
     case KIND_CAPACITOR:
-      if (v == LV_L) edge.value = LV_ALH;
-      else if (v == LV_H) edge.value = LV_AHL;
-      else if (v == LV_ALH) edge.value = LV_H;
-      else if (v == LV_AHL) edge.value = LV_L;
-      return edge.value != v;
+      if (v == LV_L) edge.SetValue(LV_ALH);
+      else if (v == LV_H) edge.SetValue(LV_AHL);
+      else if (v == LV_ALH) edge.SetValue(LV_H);
+      else if (v == LV_AHL) edge.SetValue(LV_L);
+      return edge.value() != v;
     case KIND_PATTERN:
-      if (v == LV_L) edge.value = LV_H;
-      else if (v == LV_H) edge.value = LV_L;
-      return edge.value != v;
+      if (v == LV_L) edge.SetValue(LV_H);
+      else if (v == LV_H) edge.SetValue(LV_L);
+      return edge.value() != v;
     default:
-      edge.value = CycleValue(v, ctx.valueEnabled);
+      edge.SetValue(CycleValue(v, ctx.valueEnabled));
       ApplyValueStyle(edge, ctx);
-      return edge.value != v;
+      return edge.value() != v;
   }
 }
 
@@ -345,10 +347,10 @@ bool RemoveDuplicateEdges(CSignal& row, double start, double end) {
   size_t i = 1;
   for (; i < last && edges[i].time <= end; ++i) {
     const SEdge& edge = edges[i];
-    bool duplicate = edges[i].time >= start && edge.value == edges[previous].value && edge.value != LV_ALH &&
-                     edge.value != LV_AHL;
+    bool duplicate = edges[i].time >= start && edge.value() == edges[previous].value() && edge.value() != LV_ALH &&
+                     edge.value() != LV_AHL;
     // A sine's text is its period: a change of period is a real change.
-    if (duplicate && compareText && (edge.value == LV_BUS || row.kind == KIND_SINE)) {
+    if (duplicate && compareText && (edge.value() == LV_BUS || row.kind == KIND_SINE)) {
       duplicate = edge.text == edges[previous].text;
     }
     if (duplicate) continue;
@@ -383,7 +385,7 @@ bool ApplyStyleField(CSignal& row, const EditContext& ctx, double start, double 
   // Arrows sit on transitions: only those inside the range.
   bool changed = false;
   for (size_t i = FirstAtOrAfter(row.edges, start); i < row.edges.size() && row.edges[i].time < end; ++i) {
-    row.edges[i].arrow = value;
+    row.edges[i].SetArrow(value);
     changed = true;
   }
   return changed;
@@ -581,7 +583,7 @@ class ClockGenerator {
   bool Extend(Edges& edges) {
     for (;;) {
       const SEdge& last = edges.back();
-      int v = last.value == 1 ? 1 : 0;
+      int v = last.value() == 1 ? 1 : 0;
       double next = last.time + plan_.half[static_cast<size_t>(v)];
       if (!(next <= plan_.stop)) return true;
       if (!WithinLimits(edges.size())) return false;
@@ -608,7 +610,7 @@ class ClockGenerator {
 bool SameStart(const Edges& edges, const Edges& candidate) {
   if (edges.size() < 4) return false;
   for (size_t i = 0; i < 4; ++i) {
-    if (edges[i].time != candidate[i].time || edges[i].value != candidate[i].value) return false;
+    if (edges[i].time != candidate[i].time || edges[i].value() != candidate[i].value()) return false;
   }
   return true;
 }
@@ -622,7 +624,7 @@ bool ClockIsCurrent(const CSignal& row, double rightEdge, double originTime, dou
   if (row.truncated != 0 || !SameStart(row.edges, generator.Candidate(4))) return false;
   const SEdge& last = row.edges.back();
   if (plan.stop > last.time) {
-    double next = last.time + plan.half[last.value == 1 ? 1 : 0];
+    double next = last.time + plan.half[last.value() == 1 ? 1 : 0];
     return !(next <= plan.stop);
   }
   return FirstAtOrAfter(row.edges, plan.stop) + 1 >= row.edges.size();
@@ -652,7 +654,7 @@ bool GenerateClock(CSignal& row, double rightEdge, double originTime, double cha
     complete = generator.Generate(row.edges);
     // Clock-count labels stay with the edges they counted.
     if (!old.empty() && !row.edges.empty()) {
-      size_t shift = old.front().value == row.edges.front().value ? 0 : 1;
+      size_t shift = old.front().value() == row.edges.front().value() ? 0 : 1;
       for (size_t i = 0; i < old.size() && i + shift < row.edges.size(); ++i) {
         row.edges[i + shift].text = old[i].text;
       }

@@ -11,9 +11,9 @@ namespace pulsor::testing {
 inline SEdge Edge(double time, int value, std::string text = {}, int color = 0) {
   SEdge e;
   e.time = time;
-  e.value = value;
+  e.SetValue(value);
   e.text = text;
-  e.color = color;
+  e.SetColor(color);
   return e;
 }
 

@@ -150,10 +150,10 @@ TEST(ChartOpsPaste, SineEndGrowsWithAnInsert) {
   CSignal sine;
   sine.kind = KIND_SINE;
   sine.endTime = 100 * ns;
-  sine.edges.push_back(SEdge{0, 0, 0, 1, 0, 0, 75, "20000"});
+  sine.edges.push_back(SEdge(0, 0, EdgeStyle{}, "20000"));
   doc.signals.push_back(sine);
   CSignal fragment = sine;
-  fragment.edges = {SEdge{0, 50, 0, 1, 0, 0, 75, "10000"}, SEdge{10 * ns, 50, 0, 1, 0, 0, 75, "10000"}};
+  fragment.edges = {SEdge(0, 50, EdgeStyle{}, "10000"), SEdge(10 * ns, 50, EdgeStyle{}, "10000")};
   ASSERT_TRUE(PasteFragments(doc, 0, 40 * ns, 1, {fragment}));
   EXPECT_EQ(doc.signals[0].endTime, 110 * ns);
   ASSERT_TRUE(PasteFragments(doc, 0, 40 * ns, 0, {fragment}));
@@ -233,20 +233,20 @@ TEST(ChartOpsCombine, RepeatedValuesGoFirstAndStylesComeFromTheFirstRow) {
   a.fontWeight = 700;
   a.italic = 1;
   a.color = 0x0000FF;
-  a.edges[0].color = 0x111111;
-  a.edges[1].color = 0x222222;  // a repeat: removed before combining
-  a.edges[2].color = 0x333333;
-  a.edges[2].edgeAngle = 45;
+  a.edges[0].SetColor(0x111111);
+  a.edges[1].SetColor(0x222222);  // a repeat: removed before combining
+  a.edges[2].SetColor(0x333333);
+  a.edges[2].SetEdgeAngle(45);
   CSignal b = Named(KIND_SIGNAL, "B", "0 L, 15 H, 100 L");
-  b.edges[1].color = 0x444444;
+  b.edges[1].SetColor(0x444444);
   doc.signals.push_back(a);
   doc.signals.push_back(b);
   ASSERT_TRUE(CombineToBus(doc, 0, 1, "AB", RADIX_HEX, false));
   const CSignal& bus = doc.signals[0];
   EXPECT_EQ(WaveText(bus), "0 =0, 15 =2, 20 =3, 100 =0");
   const int colors[] = {0x111111, 0x111111, 0x333333, 0};
-  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(bus.edges[i].color, colors[i]) << i;
-  EXPECT_EQ(bus.edges[2].edgeAngle, 45);
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(bus.edges[i].color(), colors[i]) << i;
+  EXPECT_EQ(bus.edges[2].edgeAngle(), 45);
   EXPECT_EQ(bus.fontFace, "IPAPGothic");
   EXPECT_EQ(bus.fontHeight, 14);
   EXPECT_EQ(bus.fontWeight, 700);

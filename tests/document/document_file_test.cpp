@@ -5,6 +5,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <random>
 
 #include "chart_fixture.h"
 #include "document/document_messages.h"
@@ -94,6 +96,40 @@ TEST(DocumentFile, EveryMemberSurvivesAndBytesRepeat) {
   EXPECT_EQ(loaded.displayFlags, 5);
   EXPECT_EQ(loaded.viewWidth, 800);
   EXPECT_EQ(loaded.itemHeight, 200);
+}
+
+// A change point keeps its value and drawing fields as the number of a
+// shared look; whatever a file stores in them, at full width, comes back in
+// the same bytes, for looks shared by many change points and for looks of
+// one change point each.
+TEST(DocumentFile, ChangePointFieldsAtEveryWidthComeBackByteForByte) {
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  const int32_t extremes[] = {kMin, -1, 0, 1, 75, 0x00FFFFFF, kMax};
+  CPlsDoc doc;
+  CSignal row;
+  row.kind = KIND_BUS;
+  std::mt19937 random(11);
+  for (int i = 0; i < 3000; ++i) {
+    const auto pick = [&] { return i < 1000 ? extremes[random() % 7] : static_cast<int32_t>(random()); };
+    EdgeLook look;
+    look.value = pick();
+    look.style = EdgeStyle{pick(), pick(), pick(), pick(), pick()};
+    SEdge edge(i * 10.0, 0, {}, i % 3 ? "" : std::to_string(i));
+    edge.SetLook(look);
+    row.edges.push_back(edge);
+  }
+  doc.signals.push_back(row);
+  const std::string bytes = WriteDocument(doc);
+
+  CPlsDoc loaded;
+  ASSERT_TRUE(ReadDocument(loaded, bytes).ok());
+  ASSERT_EQ(loaded.signals[0].edges.size(), row.edges.size());
+  for (size_t i = 0; i < row.edges.size(); ++i) {
+    ASSERT_EQ(loaded.signals[0].edges[i].Look(), row.edges[i].Look()) << i;
+    ASSERT_EQ(loaded.signals[0].edges[i].LookId(), row.edges[i].LookId()) << i;
+  }
+  EXPECT_EQ(WriteDocument(loaded), bytes);
 }
 
 TEST(DocumentFile, EmptyChartLayout) {

@@ -114,7 +114,7 @@ TEST(Undo, ACommitSharesEveryRowItDidNotChange) {
   std::vector<const CSignal*> before;
   for (size_t i = 0; i < doc.signals.size(); ++i) before.push_back(doc.signals.Identity(i));
 
-  doc.signals.Mutable(500).edges[1].value = LV_Z;
+  doc.signals.Mutable(500).edges[1].SetValue(LV_Z);
   doc.CommitChange();
 
   const DocSnapshot& older = doc.history().state(0);
@@ -123,7 +123,7 @@ TEST(Undo, ACommitSharesEveryRowItDidNotChange) {
     EXPECT_EQ(older.signals.Identity(i), before[i]);
     if (i == 500) {
       EXPECT_NE(doc.signals.Identity(i), before[i]);
-      EXPECT_EQ(older.signals[i].edges[1].value, LV_H);
+      EXPECT_EQ(older.signals[i].edges[1].value(), LV_H);
     } else {
       ASSERT_EQ(doc.signals.Identity(i), before[i]) << "row " << i << " was copied";
     }
@@ -133,7 +133,7 @@ TEST(Undo, ACommitSharesEveryRowItDidNotChange) {
   // Undo hands the old rows back without copying them.
   doc.Undo();
   EXPECT_EQ(doc.signals.Identity(500), before[500]);
-  EXPECT_EQ(doc.signals[500].edges[1].value, LV_H);
+  EXPECT_EQ(doc.signals[500].edges[1].value(), LV_H);
 }
 
 struct CountingObserver : DocumentObserver {

@@ -359,7 +359,7 @@ class EpsChart : public ::testing::Test {
 
   static CSignal Vertical(CSignal row) {
     row.edgeAngle = 90;
-    for (SEdge& edge : row.edges) edge.edgeAngle = 90;
+    for (SEdge& edge : row.edges) edge.SetEdgeAngle(90);
     return row;
   }
 

@@ -144,7 +144,7 @@ TEST_F(HdlFragment, DelaysInEveryUnitWithEightDecimalsTrimmed) {
     CSignal row = NamedRow(KIND_SIGNAL, "S", "0 L");
     row.edges.push_back(row.edges[0]);
     row.edges.back().time = c.changePs;
-    row.edges.back().value = LV_H;
+    row.edges.back().SetValue(LV_H);
     row.edges.push_back(row.edges.back());
     row.edges.back().time = c.changePs * 2;
     one.AppendSignal(row);
@@ -490,9 +490,9 @@ std::string ChartBits(const CSignal& row, double t) {
   const SEdge& edge = row.edges[static_cast<size_t>(k)];
   const size_t n = row.kind == KIND_BUS ? static_cast<size_t>(row.busWidth) : 1;
   const auto level = [](int v) { return v == LV_L ? '0' : v == LV_H ? '1' : v == LV_Z ? 'z' : 'x'; };
-  if (n == 1) return std::string(1, level(edge.value));
-  if (edge.value == LV_Z) return std::string(n, 'z');
-  if (edge.value != LV_BUS) return std::string(n, 'x');
+  if (n == 1) return std::string(1, level(edge.value()));
+  if (edge.value() == LV_Z) return std::string(n, 'z');
+  if (edge.value() != LV_BUS) return std::string(n, 'x');
   std::string text = edge.text.str();
   text.erase(std::remove(text.begin(), text.end(), '_'), text.end());
   if (row.radix == RADIX_BIN) {

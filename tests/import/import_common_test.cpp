@@ -65,7 +65,7 @@ TEST(ImportCommon, CreatedRowsAndChangePointsCarryTheImportValues) {
   EXPECT_EQ(RawBitSignalName(15), "signal[15]");
 
   SEdge edge = ImportEdge(LV_BUS, 1250.0, "1010");
-  EXPECT_EQ(edge.value, LV_BUS);
+  EXPECT_EQ(edge.value(), LV_BUS);
   EXPECT_EQ(edge.time, 1250.0);
   EXPECT_EQ(edge.text, "1010");
   EXPECT_EQ(edge.Style(), (EdgeStyle{0, 1, 0, 0, 75}));

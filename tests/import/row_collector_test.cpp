@@ -15,7 +15,7 @@ namespace {
 SEdge Numbered(size_t row, size_t i) {
   SEdge edge;
   edge.time = static_cast<double>(i);
-  edge.value = LV_BUS;
+  edge.SetValue(LV_BUS);
   edge.text = std::to_string(row) + ":" + std::to_string(i);
   return edge;
 }

@@ -106,9 +106,9 @@ TEST_F(VcdReaderTest, TimescaleFormsGiveTheirUnit) {
     ASSERT_EQ(fresh.signals.size(), 1u);
     const EdgeList& edges = fresh.signals[0].edges;
     ASSERT_EQ(edges.size(), 2u);
-    EXPECT_EQ(edges[0].value, LV_L);
+    EXPECT_EQ(edges[0].value(), LV_L);
     EXPECT_EQ(edges[0].time, 0.0);
-    EXPECT_EQ(edges[1].value, LV_H);
+    EXPECT_EQ(edges[1].value(), LV_H);
     EXPECT_DOUBLE_EQ(edges[1].time, 3 * c.unitPs);
     EXPECT_DOUBLE_EQ(fresh.timeAxis.MainGridStep(), c.unitPs);
   }
@@ -656,7 +656,7 @@ TEST_F(VcdReaderTest, LargeFileWithRowsThatChangePaceKeepsEveryChange) {
     const CSignal& row = *Row(e.name);
     EXPECT_EQ(row.edges.size(), e.edges);
     EXPECT_EQ(row.edges.back().time, end);
-    EXPECT_EQ(row.edges[row.edges.front().value == LV_X ? 1 : 0].time, e.firstChange);
+    EXPECT_EQ(row.edges[row.edges.front().value() == LV_X ? 1 : 0].time, e.firstChange);
     EXPECT_EQ(ResidentPagesBehind(row.edges), 0u);  // the room a row did not fill is given back
     for (size_t i = 1; i < row.edges.size(); ++i) ASSERT_LE(row.edges[i - 1].time, row.edges[i].time);
   }

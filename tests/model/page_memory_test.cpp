@@ -30,8 +30,8 @@ constexpr size_t kHuge = size_t{2} << 20;
 SEdge Numbered(size_t i) {
   SEdge edge;
   edge.time = static_cast<double>(i);
-  edge.value = static_cast<int32_t>(i % 13);
-  edge.color = static_cast<int32_t>(i);
+  edge.SetValue(static_cast<int32_t>(i % 13));
+  edge.SetColor(static_cast<int32_t>(i));
   return edge;
 }
 

@@ -40,7 +40,7 @@ CSignal Sine(std::initializer_list<SineSegment> segments, double endNs) {
   for (const SineSegment& s : segments) {
     SEdge edge;
     edge.time = s.time * ns;
-    edge.value = s.attenuation;
+    edge.SetValue(s.attenuation);
     edge.text = s.period;
     row.edges.push_back(edge);
   }
@@ -52,7 +52,7 @@ std::string SineText(const CSignal& row) {
   std::string out;
   for (const SEdge& edge : row.edges) {
     if (!out.empty()) out += ", ";
-    out += FormatNumber(edge.time / ns) + " " + std::to_string(edge.value) + "/" + edge.text.str();
+    out += FormatNumber(edge.time / ns) + " " + std::to_string(edge.value()) + "/" + edge.text.str();
   }
   return out + " end " + FormatNumber(row.endTime / ns);
 }
@@ -96,9 +96,9 @@ TEST(RangeOpsRemove, ClosesTheGap) {
 
 TEST(RangeOpsRemove, KeepsTheStyleOfTheCopiedChangePoint) {
   CSignal row = Wave(KIND_SIGNAL, "0 L, 15 H, 30 L, 100 H");
-  row.edges[1].color = 0x123456;
-  row.edges[1].arrow = 3;
-  row.edges[1].edgeAngle = 45;
+  row.edges[1].SetColor(0x123456);
+  row.edges[1].SetArrow(3);
+  row.edges[1].SetEdgeAngle(45);
   ASSERT_TRUE(RemoveRange(row, EditContext{}, 10 * ns, 20 * ns));
   EXPECT_EQ(row.edges[1].Style(), (EdgeStyle{0x123456, 1, 0, 3, 45}));
 }
@@ -270,8 +270,8 @@ TEST(RangeOpsCopy, FragmentTakesTheRowsFormatAndStyles) {
   row.fontHeight = 16;
   row.fontWeight = 700;
   row.italic = 1;
-  row.edges[1].color = 0x00FF00;
-  row.edges[1].lineWidth = 2;
+  row.edges[1].SetColor(0x00FF00);
+  row.edges[1].SetLineWidth(2);
   const CSignal plain = CopyRange(row, EditContext{}, 5 * ns, 20 * ns, 1);
   EXPECT_EQ(plain.busWidth, 8);
   EXPECT_EQ(plain.radix, RADIX_HEX);
@@ -292,9 +292,9 @@ TEST(RangeOpsCopy, FragmentTakesTheRowsFormatAndStyles) {
   ctx.valueLineStyles[LV_L] = {0x0000FF, 4, 2};
   const CSignal styled = CopyRange(logic, ctx, 0, 20 * ns, 1);
   ASSERT_EQ(WaveText(styled), "0 L, 15 H, 20 L");
-  EXPECT_EQ(styled.edges[2].color, 0x0000FF);
-  EXPECT_EQ(styled.edges[2].lineWidth, 4);
-  EXPECT_EQ(styled.edges[2].lineStyle, 2);
+  EXPECT_EQ(styled.edges[2].color(), 0x0000FF);
+  EXPECT_EQ(styled.edges[2].lineWidth(), 4);
+  EXPECT_EQ(styled.edges[2].lineStyle(), 2);
   EXPECT_EQ(styled.edges[1].Style(), logic.edges[1].Style());
 }
 
@@ -440,16 +440,16 @@ TEST(RangeOpsPaste, FindsItsPlaceInALongRow) {
   for (int i = 0; i <= count; ++i) {
     SEdge edge;
     edge.time = i * 10.0;
-    edge.value = i % 2;
+    edge.SetValue(i % 2);
     row.edges.push_back(edge);
   }
   const CSignal fragment = Wave(KIND_SIGNAL, "0 Z, 0.005 X");  // 5 ps long
   ASSERT_TRUE(PasteRange(row, fragment, 100002.0, 5.0, 1));
   ASSERT_EQ(row.edges.size(), static_cast<size_t>(count) + 3);
   EXPECT_EQ(row.edges[10001].time, 100002.0);
-  EXPECT_EQ(row.edges[10001].value, LV_Z);
+  EXPECT_EQ(row.edges[10001].value(), LV_Z);
   EXPECT_EQ(row.edges[10002].time, 100007.0);
-  EXPECT_EQ(row.edges[10002].value, 0);  // the interrupted segment resumes
+  EXPECT_EQ(row.edges[10002].value(), 0);  // the interrupted segment resumes
   EXPECT_EQ(row.edges[10003].time, 100015.0);
   EXPECT_EQ(row.edges.back().time, count * 10.0 + 5.0);
 }

@@ -216,7 +216,7 @@ TEST(AddRowOptionsTest, SineAndBusParameters) {
   EXPECT_EQ(sineResult.params.basePosition, 1);
   const CSignal sineRow = MakeSignal(sineResult.params);
   EXPECT_EQ(sineRow.edges[0].text, "1000");
-  EXPECT_EQ(sineRow.edges[0].value, 0);
+  EXPECT_EQ(sineRow.edges[0].value(), 0);
 
   AddRowOptions bus = AddRowOptions::Preset(10000, 0);
   bus.kind = KIND_BUS;
@@ -234,7 +234,7 @@ TEST(AddRowOptionsTest, SineAndBusParameters) {
   EXPECT_EQ(busRow.radix, RADIX_HEX);
   EXPECT_EQ(busRow.prefix, "0x");
   EXPECT_EQ(busRow.suffix, "h");
-  EXPECT_EQ(busRow.edges[0].value, LV_BUS);
+  EXPECT_EQ(busRow.edges[0].value(), LV_BUS);
   EXPECT_EQ(busRow.edges[0].text, "fff");
 }
 
@@ -272,7 +272,7 @@ TEST(AddRowOptionsTest, FormulaChoicesStartEmpty) {
   bus.radix = RADIX_BIN;
   bus.startChoice = START_BUS_EXPRESSION;
   const CSignal row = MakeSignal(bus.Validate(RowStyle{}, 1000).params);
-  EXPECT_EQ(row.edges[0].value, LV_BUS);
+  EXPECT_EQ(row.edges[0].value(), LV_BUS);
   EXPECT_EQ(row.edges[0].text, "00000000");
 }
 

@@ -7,7 +7,9 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "model/pixel_limits.h"
@@ -29,7 +31,7 @@ CSignal MakeRow(int kind, std::initializer_list<EdgePoint> points) {
   for (const EdgePoint& point : points) {
     SEdge edge;
     edge.time = point.time;
-    edge.value = point.value;
+    edge.SetValue(point.value);
     edge.text = point.text;
     row.edges.push_back(edge);
   }
@@ -42,10 +44,56 @@ std::string BitsText(const std::array<int, 64>& bits, size_t count) {
   return text;
 }
 
+// ---- Change points and their looks -------------------------------------------------
+
+TEST(EdgeLooksTest, EqualLooksShareOneNumberFromAnyThread) {
+  static_assert(sizeof(SEdge) == 16);
+  // A default change point has look 0 without anything interned.
+  EXPECT_EQ(SEdge().LookId(), 0u);
+  EXPECT_EQ(SEdge().Look(), EdgeLook{});
+  EXPECT_EQ(EdgeLooks::Intern(EdgeLook{LV_L, EdgeStyle{}}), 0u);
+
+  // Four threads intern overlapping looks in different orders: each look
+  // gets one number, and the number gives back the look.
+  std::vector<EdgeLook> looks;
+  for (int32_t i = 0; i < 5000; ++i) looks.push_back(EdgeLook{i % 13, EdgeStyle{i * 7919, i % 5, i % 3, i % 2, 60 + i % 31}});
+  std::vector<std::vector<uint32_t>> ids(4, std::vector<uint32_t>(looks.size()));
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < ids.size(); ++t) {
+    threads.emplace_back([&, t] {
+      for (size_t k = 0; k < looks.size(); ++k) {
+        const size_t i = t % 2 ? looks.size() - 1 - k : k;
+        ids[t][i] = EdgeLooks::Intern(looks[i]);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  std::set<uint32_t> distinct;
+  for (size_t i = 0; i < looks.size(); ++i) {
+    for (size_t t = 1; t < ids.size(); ++t) ASSERT_EQ(ids[t][i], ids[0][i]) << i;
+    ASSERT_EQ(EdgeLooks::Get(ids[0][i]), looks[i]) << i;
+    distinct.insert(ids[0][i]);
+  }
+  EXPECT_EQ(distinct.size(), looks.size());
+}
+
+TEST(EdgeLooksTest, SettingOneFieldKeepsTheOthers) {
+  SEdge edge(5.0, LV_H, EdgeStyle{0x123456, 3, 2, 1, 60}, "A5");
+  edge.SetLineStyle(1);
+  edge.SetValue(LV_BUS);
+  EXPECT_EQ(edge.Look(), (EdgeLook{LV_BUS, EdgeStyle{0x123456, 3, 1, 1, 60}}));
+  EXPECT_EQ(edge.text, "A5");
+  SEdge same(5.0, LV_BUS, EdgeStyle{0x123456, 3, 1, 1, 60}, "A5");
+  EXPECT_EQ(edge, same);
+  EXPECT_EQ(edge.LookId(), same.LookId());
+  same.SetColor(0);
+  EXPECT_NE(edge, same);
+}
+
 // ---- EdgeText ----------------------------------------------------------------------
 
-TEST(EdgeTextTest, EmptyTextIsAPointerWithoutBlock) {
-  static_assert(sizeof(EdgeText) == 8);
+TEST(EdgeTextTest, EmptyTextIsAHandleWithoutBlock) {
+  static_assert(sizeof(EdgeText) == 4);
   const EdgeText empties[] = {EdgeText(), EdgeText(""), EdgeText(std::string()), EdgeText(std::string_view()),
                               EdgeText(static_cast<const char*>(nullptr))};
   for (const EdgeText& text : empties) {
@@ -123,11 +171,11 @@ TEST(SEdgeTest, StyleRoundTripAndDefaults) {
   const EdgeStyle style{0x00FF8040, 4, 2, 3, 45};
   styled.SetStyle(style);
   EXPECT_EQ(styled.Style(), style);
-  EXPECT_EQ(styled.color, 0x00FF8040);
-  EXPECT_EQ(styled.lineWidth, 4);
-  EXPECT_EQ(styled.lineStyle, 2);
-  EXPECT_EQ(styled.arrow, 3);
-  EXPECT_EQ(styled.edgeAngle, 45);
+  EXPECT_EQ(styled.color(), 0x00FF8040);
+  EXPECT_EQ(styled.lineWidth(), 4);
+  EXPECT_EQ(styled.lineStyle(), 2);
+  EXPECT_EQ(styled.arrow(), 3);
+  EXPECT_EQ(styled.edgeAngle(), 45);
 }
 
 TEST(CSignalTest, DefaultsOfANewRow) {
@@ -511,7 +559,7 @@ TEST(MeanEdgeAngleTest, Table) {
     CSignal row;
     for (int angle : c.angles) {
       SEdge edge;
-      edge.edgeAngle = angle;
+      edge.SetEdgeAngle(angle);
       row.edges.push_back(edge);
     }
     EXPECT_EQ(row.MeanEdgeAngle(), c.expected) << ::testing::PrintToString(c.angles);
@@ -632,7 +680,7 @@ TEST(LevelAtTest, Sine) {
   // A period of 360 ps turns one degree per picosecond; wave height 16.
   const CSignal full = SineRow(0, {{0, 0, "360"}, {1000, 0, "360"}}, 1000);
   CSignal half = full;
-  half.edges[0].value = 50;
+  half.edges[0].SetValue(50);
   CSignal anchored = full;
   anchored.basePosition = 1;
   CSignal anchored90 = anchored;
@@ -770,7 +818,7 @@ TEST(MakeSignalTest, FirstChangePointByKind) {
     ASSERT_EQ(row.edges.size(), 1u);
     const SEdge& edge = row.edges[0];
     EXPECT_EQ(edge.time, 0.0);
-    EXPECT_EQ(edge.value, c.value);
+    EXPECT_EQ(edge.value(), c.value);
     EXPECT_EQ(edge.text, c.text);
     EXPECT_EQ(edge.Style(), (EdgeStyle{0x000000FF, 2, 1, 3, 60}));
     EXPECT_EQ(edge.Style(), row.RowEdgeStyle());

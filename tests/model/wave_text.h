@@ -32,10 +32,10 @@ inline CSignal Wave(int kind, const std::string& waveText) {
     SEdge edge;
     edge.time = ns * 1000;
     if (!value.empty() && value[0] == '=') {
-      edge.value = LV_BUS;
+      edge.SetValue(LV_BUS);
       edge.text = value.substr(1);
     } else {
-      edge.value = ValueNamed(value);
+      edge.SetValue(ValueNamed(value));
     }
     row.edges.push_back(edge);
   }
@@ -47,10 +47,10 @@ inline std::string WaveText(const CSignal& row) {
   for (const SEdge& edge : row.edges) {
     if (!out.empty()) out += ", ";
     out += FormatNumber(edge.time / 1000) + " ";
-    if (edge.value == LV_BUS) {
+    if (edge.value() == LV_BUS) {
       out += "=" + edge.text.str();
     } else {
-      out += (edge.value >= 0 && edge.value < 13) ? kValueNames[edge.value] : std::to_string(edge.value);
+      out += (edge.value() >= 0 && edge.value() < 13) ? kValueNames[edge.value()] : std::to_string(edge.value());
       if (!edge.text.empty()) out += "=" + edge.text.str();
     }
   }

@@ -99,11 +99,11 @@ TEST(SetValue, OriginStyleAndCapacitor) {
   EditContext ctx;
   ctx.originTime = 40 * ns;  // times are given relative to the origin
   CSignal row = Wave(KIND_SIGNAL, "0 L, 100 L");
-  row.edges[0].color = 0xAB;
+  row.edges[0].SetColor(0xAB);
   ASSERT_TRUE(SetValue(row, ctx, 10 * ns, 20 * ns, LV_H));
   EXPECT_EQ(WaveText(row), "0 L, 50 H, 60 L, 100 L");
-  EXPECT_EQ(row.edges[1].color, 0xAB);  // the new change point keeps the style before it
-  EXPECT_EQ(row.edges[2].color, 0xAB);
+  EXPECT_EQ(row.edges[1].color(), 0xAB);  // the new change point keeps the style before it
+  EXPECT_EQ(row.edges[2].color(), 0xAB);
 
   // Extending: both new change points take their value's line style when
   // that is switched on; a capacitor closes a slow rise with H.
@@ -114,8 +114,8 @@ TEST(SetValue, OriginStyleAndCapacitor) {
   CSignal cap = Wave(KIND_CAPACITOR, "0 L, 10 L");
   ASSERT_TRUE(SetValue(cap, styled, 20 * ns, 30 * ns, LV_ALH));
   EXPECT_EQ(WaveText(cap), "0 L, 10 L, 20 ALH, 30 H");
-  EXPECT_EQ(cap.edges[2].color, 0x11);
-  EXPECT_EQ(cap.edges[3].lineWidth, 4);
+  EXPECT_EQ(cap.edges[2].color(), 0x11);
+  EXPECT_EQ(cap.edges[3].lineWidth(), 4);
 }
 
 TEST(SetValue, BusTexts) {
@@ -232,7 +232,7 @@ TEST(StepValue, ByKind) {
   CSignal quad = Wave(KIND_SIGNAL, "0 L, 100 L");
   ASSERT_TRUE(StepValue(quad, ctx, 50 * ns, 1));
   EXPECT_EQ(WaveText(quad), "0 Q2, 100 L");
-  EXPECT_EQ(quad.edges[0].color, 0x33);
+  EXPECT_EQ(quad.edges[0].color(), 0x33);
 
   for (int kind : {KIND_CLOCK, KIND_SINE}) {
     CSignal row = Wave(kind, "0 L, 100 L");
@@ -285,7 +285,7 @@ TEST(RemoveDuplicateEdges, KeepsFirstLastAndSlowChanges) {
   for (const Case& c : cases) {
     CSignal row = Wave(c.kind, c.before);
     if (c.kind == KIND_SINE) {  // attenuation 0, the period in the text
-      for (SEdge& e : row.edges) e.value = 0;
+      for (SEdge& e : row.edges) e.SetValue(0);
       const char* periods[] = {"100", "100", "50", "50"};
       for (size_t i = 0; i < row.edges.size(); ++i) row.edges[i].text = periods[i];
     }
@@ -300,27 +300,27 @@ TEST(ApplyStyle, WalksFromTheNearestChangePoint) {
   CSignal row = Wave(KIND_SIGNAL, "0 L, 10 H, 20 L, 30 H, 40 L");
   ASSERT_TRUE(ApplyStyle(row, ctx, 16 * ns, 25 * ns));  // 16 is past the middle of 10..20
   std::vector<int> colors;
-  for (const SEdge& e : row.edges) colors.push_back(e.color);
+  for (const SEdge& e : row.edges) colors.push_back(e.color());
   EXPECT_EQ(colors, (std::vector<int>{0, 0, 0x123456, 0, 0}));
-  EXPECT_EQ(row.edges[2].edgeAngle, 60);
+  EXPECT_EQ(row.edges[2].edgeAngle(), 60);
 
   CSignal tail = Wave(KIND_SIGNAL, "0 L, 10 H, 20 L");
   ASSERT_TRUE(ApplyStyleField(tail, ctx, 12 * ns, 30 * ns, StyleField::LineWidth, 4));
-  EXPECT_EQ(tail.edges[1].lineWidth, 4);
-  EXPECT_EQ(tail.edges[2].lineWidth, 4);  // the walk ends on the last one: written too
-  EXPECT_EQ(tail.edges[0].lineWidth, 1);
+  EXPECT_EQ(tail.edges[1].lineWidth(), 4);
+  EXPECT_EQ(tail.edges[2].lineWidth(), 4);  // the walk ends on the last one: written too
+  EXPECT_EQ(tail.edges[0].lineWidth(), 1);
 
   CSignal arrows = Wave(KIND_SIGNAL, "0 L, 10 H, 20 L, 30 H");
   ASSERT_TRUE(ApplyStyleField(arrows, ctx, 10 * ns, 30 * ns, StyleField::Arrow, 3));
-  EXPECT_EQ(arrows.edges[0].arrow, 0);
-  EXPECT_EQ(arrows.edges[1].arrow, 3);
-  EXPECT_EQ(arrows.edges[2].arrow, 3);
-  EXPECT_EQ(arrows.edges[3].arrow, 0);
+  EXPECT_EQ(arrows.edges[0].arrow(), 0);
+  EXPECT_EQ(arrows.edges[1].arrow(), 3);
+  EXPECT_EQ(arrows.edges[2].arrow(), 3);
+  EXPECT_EQ(arrows.edges[3].arrow(), 0);
 
   CSignal clock = Wave(KIND_CLOCK, "0 L, 10 H, 20 L");
   EXPECT_FALSE(ApplyStyle(clock, ctx, 0, 20 * ns));
   ASSERT_TRUE(ApplyStyleFieldToRow(clock, StyleField::Color, 0xFF));
-  for (const SEdge& e : clock.edges) EXPECT_EQ(e.color, 0xFF);
+  for (const SEdge& e : clock.edges) EXPECT_EQ(e.color(), 0xFF);
 }
 
 TEST(ClearTexts, HalfOpenRange) {

@@ -55,10 +55,10 @@ CSignal EndingAt(double end) {
   CSignal row = Row(24);
   SEdge start;
   start.time = 0.0;
-  start.value = LV_L;
+  start.SetValue(LV_L);
   SEdge last = start;
   last.time = end;
-  last.value = LV_H;
+  last.SetValue(LV_H);
   row.edges.push_back(start);
   row.edges.push_back(last);
   return row;

@@ -30,7 +30,7 @@ inline CSignal ToggleRow(const char* name, int endNs = 100) {
   for (int i = 0; i <= endNs / 10; ++i) {
     SEdge edge;
     edge.time = i * 10 * kNs;
-    edge.value = i % 2 ? LV_H : LV_L;
+    edge.SetValue(i % 2 ? LV_H : LV_L);
     row.edges.push_back(edge);
   }
   return row;

@@ -392,13 +392,13 @@ Threshold ThresholdAt(const CPlsDoc& doc, const CSignal& row, double t) {
   if (k < 0 || static_cast<size_t>(k) + 1 >= edges.size()) return {};
   const size_t i = static_cast<size_t>(k);
   if (k >= 1 && t == edges[i].time) {
-    const int before = edges[i - 1].value;
-    const int after = edges[i].value;
+    const int before = edges[i - 1].value();
+    const int after = edges[i].value();
     if (before == LV_RESERVED || after == LV_RESERVED) return {};
     const int height = ClampToInt(std::floor(row.WaveHeight() * (EndFraction(before) + StartFraction(after)) / 2.0));
     return {height, edges[i + 1].time - t <= t - edges[i - 1].time};
   }
-  if (edges[i].value != LV_ALH && edges[i].value != LV_AHL) return {};
+  if (edges[i].value() != LV_ALH && edges[i].value() != LV_AHL) return {};
   const int level = row.LevelAt(t, origin);
   if (level < 0) return {};
   return {level, t - edges[i].time >= edges[i + 1].time - t};

@@ -71,7 +71,7 @@ struct EdgePen {
   int style;
 };
 
-EdgePen PenOf(const SEdge& edge) { return {edge.color, edge.lineWidth, edge.lineStyle}; }
+EdgePen PenOf(const SEdge& edge) { return {edge.color(), edge.lineWidth(), edge.lineStyle()}; }
 
 // Paints the waveform of a row from its change points (logic signals,
 // buses, pattern signals and clocks).
@@ -89,7 +89,7 @@ class ChangePointPainter {
   // shown like any bus value; a value the tables do not know reads as X.
   int Value(size_t k) const {
     const SEdge& edge = edges_[k];
-    const int v = edge.value;
+    const int v = edge.value();
     if (row_.kind == KIND_BUS && (v == LV_L || v == LV_H) && !edge.text.empty()) return LV_BUS;
     if (v < 0 || v >= LOGIC_VALUE_COUNT) return LV_X;
     return v;
@@ -141,7 +141,7 @@ int ChangePointPainter::Slant(size_t k) const {
   if (HiddenRangeContaining(doc_.timeAxis, edges_[k].time) >= 0) return 0;
   // Slow changes joined smoothly meet their neighbours without a slant.
   if (row_.smoothSlow && (IsSlow(Value(k)) || (k > 0 && IsSlow(Value(k - 1))))) return 0;
-  return SlopeHalfWidth(clock_ ? row_.edgeAngle : edges_[k].edgeAngle, box_.waveHeight);
+  return SlopeHalfWidth(clock_ ? row_.edgeAngle : edges_[k].edgeAngle(), box_.waveHeight);
 }
 
 // The segment to start the walk at: the one before the first change point
@@ -290,7 +290,7 @@ void ChangePointPainter::DrawBusText(size_t k, int xs, int xe) {
   const FontSpec font = RowFontSpec(row_, size);
   const int drawnWidth = surface_.MeasureText(text, font).width;
   const Rect clip{left, box_.y0, right, box_.y0 + box_.h};
-  surface_.Text(left + (span - drawnWidth) / 2, BusTextTop(box_), text, font, edges_[k].color, clip, true,
+  surface_.Text(left + (span - drawnWidth) / 2, BusTextTop(box_), text, font, edges_[k].color(), clip, true,
                 doc_.backgroundColor);
 }
 
@@ -303,7 +303,7 @@ void ChangePointPainter::DrawTransition(size_t k, size_t next, int xe, int xn) {
   if (from.count == 1 && to.count == 1) {
     Line(xe, e0, xn, s0, pen);
     const bool smoothSlow = row_.smoothSlow && (IsSlow(Value(k)) || IsSlow(Value(next)));
-    const int arrow = edges_[next].arrow;
+    const int arrow = edges_[next].arrow();
     const bool rising = s0 < e0 && (arrow & 1);
     const bool falling = s0 > e0 && (arrow & 2);
     if ((rising || falling) && !smoothSlow) DrawArrowhead(xe, e0, xn, s0, pen);
@@ -385,7 +385,7 @@ class SineSampler {
     double amplitude = 1.0;
     const double period = Period(edges[k_]);
     if (period != 0.0) {
-      amplitude = 1.0 - edges[k_].value / 100.0;
+      amplitude = 1.0 - edges[k_].value() / 100.0;
       phase += Advance(t - edges[k_].time, period);
     }
     const double y = std::floor(std::sin((phase + offset_) * 0.01745329251993278) * height_ / 2.0 * amplitude);

@@ -35,7 +35,7 @@ std::vector<CSignal> PulseRows() {
     for (auto [t, v] : {std::pair{0.0, LV_L}, {20.0, LV_H}, {40.0, LV_L}, {100.0, LV_L}}) {
       SEdge edge;
       edge.time = t * kNs;
-      edge.value = v;
+      edge.SetValue(v);
       row.edges.push_back(edge);
     }
     rows.push_back(row);

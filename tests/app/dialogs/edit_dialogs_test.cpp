@@ -43,7 +43,7 @@ CSignal Logic(const char* name) {
   SEdge low;
   SEdge high;
   high.time = 1000;
-  high.value = LV_H;
+  high.SetValue(LV_H);
   row.edges = {low, high};
   return row;
 }
@@ -125,9 +125,9 @@ TEST(EditDialogs, AddRowInsertsAGeneratedClock) {
   EXPECT_EQ(clock.periodText, "100MHz");
   // H for 5 ns, L for 5 ns, ... up to the view's right edge.
   ASSERT_GE(clock.edges.size(), 20u);
-  EXPECT_EQ(clock.edges[0].value, LV_H);
+  EXPECT_EQ(clock.edges[0].value(), LV_H);
   EXPECT_EQ(clock.edges[1].time, 5000);
-  EXPECT_EQ(clock.edges[1].value, LV_L);
+  EXPECT_EQ(clock.edges[1].value(), LV_L);
   EXPECT_GE(clock.edges.back().time, 100000);
   EXPECT_TRUE(doc.CanUndo());
   EXPECT_TRUE(doc.IsModified());
@@ -147,7 +147,7 @@ TEST(EditDialogs, ChangeRowChangesABusWidthAndRewritesItsTexts) {
   for (const char* text : {"ff", "0f", "a5"}) {
     SEdge edge;
     edge.time = static_cast<double>(bus.edges.size()) * 1000;
-    edge.value = LV_BUS;
+    edge.SetValue(LV_BUS);
     edge.text = text;
     bus.edges.push_back(edge);
   }

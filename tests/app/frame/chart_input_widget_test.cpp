@@ -80,7 +80,7 @@ TEST_F(ChartInputWidget, ADraggedSelectionTakesAValue) {
   ASSERT_TRUE(SetValue(doc().signals.Mutable(static_cast<size_t>(selection.row1)), ctx, selection.time1,
                        selection.time2, LV_H));
   doc().CommitChange();
-  EXPECT_EQ(Edge(1, 1).value, LV_H);
+  EXPECT_EQ(Edge(1, 1).value(), LV_H);
   EXPECT_DOUBLE_EQ(Edge(1, 1).time, 5 * kNs);
   EXPECT_DOUBLE_EQ(Edge(1, 2).time, 13 * kNs);
   ExpectUndoRedo([&] { return std::make_pair(Edge(1, 1).time, Edge(1, 2).time); });
@@ -295,8 +295,8 @@ TEST_F(ChartInputWidget, TheZKeyClicksAndTwiceWithin500MsDoubleClicks) {
   QTest::keyClick(view_, Qt::Key_Z);
   EXPECT_FALSE(doc().CanUndo());
   QTest::keyClick(view_, Qt::Key_Z);
-  EXPECT_EQ(Edge(2, 1).value, LV_Z);
-  ExpectUndoRedo([&] { return Edge(2, 1).value; });
+  EXPECT_EQ(Edge(2, 1).value(), LV_Z);
+  ExpectUndoRedo([&] { return Edge(2, 1).value(); });
 
   // Held down, the key is one press: the repeats neither restart the
   // selection nor make double-clicks while the pointer drags it.
@@ -312,7 +312,7 @@ TEST_F(ChartInputWidget, TheZKeyClicksAndTwiceWithin500MsDoubleClicks) {
   SendKey(QEvent::KeyRelease, Qt::Key_Z);
   ASSERT_EQ(view_->selection().kind, SelectionKind::TimeOverRows);
   EXPECT_DOUBLE_EQ(view_->selection().Width(), 20 * kNs);
-  EXPECT_EQ(Edge(0, 4).value, LV_L);
+  EXPECT_EQ(Edge(0, 4).value(), LV_L);
 }
 
 TEST_F(ChartInputWidget, TheMoveModeToggledLastIsWhereNewViewsStart) {
@@ -367,8 +367,8 @@ TEST_F(ChartInputWidget, DoubleClicksOnRowsAskForTheirDialogs) {
   // In the waveform the value under the pointer steps: A is L before 10 ns.
   QTest::mouseDClick(area_, Qt::LeftButton, {}, QPoint(XAt(5), YInRow(0)));
   QTest::mouseRelease(area_, Qt::LeftButton, {}, QPoint(XAt(5), YInRow(0)));
-  EXPECT_EQ(Edge(0, 0).value, LV_H);
-  ExpectUndoRedo([&] { return Edge(0, 0).value; });
+  EXPECT_EQ(Edge(0, 0).value(), LV_H);
+  ExpectUndoRedo([&] { return Edge(0, 0).value(); });
 }
 
 TEST_F(ChartInputWidget, EachRegionHasItsContextMenu) {

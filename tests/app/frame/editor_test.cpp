@@ -114,7 +114,7 @@ TEST_F(Editor, ZoomScrollHideSaveCloseReopen) {
   for (int i = 0; i <= 100; ++i) {
     SEdge edge;
     edge.time = i * 1e6;  // every microsecond, 100 us long
-    edge.value = i % 2;
+    edge.SetValue(i % 2);
     row.edges.push_back(edge);
   }
   row.name = "DATA";

@@ -491,7 +491,7 @@ TEST_F(EditorWiring, ADoubleClickOnABusAsksForItsValue) {
   for (double t : {0.0, 100 * kNs}) {
     SEdge edge;
     edge.time = t;
-    edge.value = LV_BUS;
+    edge.SetValue(LV_BUS);
     edge.text = std::string("10");
     bus.edges.push_back(edge);
   }

@@ -42,7 +42,7 @@ SEdge Edge(const CSignal& row, double time, int value, std::string text = {}) {
   SEdge edge;
   edge.SetStyle(row.RowEdgeStyle());
   edge.time = time;
-  edge.value = value;
+  edge.SetValue(value);
   edge.text = text;
   return edge;
 }
@@ -120,9 +120,9 @@ void Base(CPlsDoc& doc) {
                              {50.0, LV_ALH}, {60.0, LV_AHL}, {70.0, LV_L}, {200.0, LV_L}}) {
     logic.edges.push_back(Edge(logic, time * ns, value));
   }
-  for (SEdge& edge : logic.edges) edge.edgeAngle = 60;
-  logic.edges[1].arrow = 1;
-  logic.edges[2].lineStyle = kDashed;
+  for (SEdge& edge : logic.edges) edge.SetEdgeAngle(60);
+  logic.edges[1].SetArrow(1);
+  logic.edges[2].SetLineStyle(kDashed);
   logic.masks = {{33 * ns, 47 * ns}};
   logic.negativeLogic = 1;
   doc.AppendSignal(logic);
@@ -216,8 +216,8 @@ const std::vector<Crafted>& AllCrafted() {
          EveryRow(doc, [](CSignal& row) {
            for (size_t i = 0; i < row.edges.size(); ++i) {
              SEdge& edge = row.edges[i];
-             edge.lineWidth = kDashOverflowWidth;
-             edge.lineStyle = i % 2 ? kDashed : kDotted;
+             edge.SetLineWidth(kDashOverflowWidth);
+             edge.SetLineStyle(i % 2 ? kDashed : kDotted);
            }
          });
        }},

@@ -430,7 +430,7 @@ TEST_F(AnnotationInputTest, DoubleClicksOpenTheSettingsOfWhatIsUnderThePointer) 
   mark.label = "M";
   mark.time = 10 * kNs;
   doc.marks = {mark};
-  const int before = doc.signals[2].edges[1].value;
+  const int before = doc.signals[2].edges[1].value();
   input.DoubleClick({XAt(22), 301, 0, 0});
   input.DoubleClick({XAt(55) + 2, BaseY(1) - 16 + 3, 0, 0});  // row B is high at 55 ns
   input.DoubleClick({XAt(45), 220, 0, 0});
@@ -439,7 +439,7 @@ TEST_F(AnnotationInputTest, DoubleClicksOpenTheSettingsOfWhatIsUnderThePointer) 
                                                       "mark 0"}));
   // Elsewhere the double-click steps the value as before.
   input.DoubleClick({XAt(15), LowY(2), 0, 0});
-  EXPECT_NE(doc.signals[2].edges[1].value, before);
+  EXPECT_NE(doc.signals[2].edges[1].value(), before);
 }
 
 }  // namespace

@@ -356,15 +356,15 @@ TEST_F(CursorsTest, ChangePointDragsLinkThroughWidthKeepingCursors) {
 TEST_F(CursorsTest, ThresholdHeightsAndSides) {
   CSignal slow = ToggleRow("S");
   slow.edges = {slow.edges[0], slow.edges[1], slow.edges[3], slow.edges[4]};  // 0, 10, 30, 40 ns
-  slow.edges[1].value = LV_ALH;
-  slow.edges[2].value = LV_H;
-  slow.edges[3].value = LV_L;
+  slow.edges[1].SetValue(LV_ALH);
+  slow.edges[2].SetValue(LV_H);
+  slow.edges[3].SetValue(LV_L);
   CSignal capacitor = slow;
   capacitor.kind = KIND_CAPACITOR;
   CSignal bus = slow;
   bus.kind = KIND_BUS;
   CSignal reserved = ToggleRow("R");
-  reserved.edges[2].value = LV_RESERVED;
+  reserved.edges[2].SetValue(LV_RESERVED);
   const CSignal toggle = ToggleRow("T");
   struct Case {
     const CSignal* row;

@@ -61,9 +61,9 @@ void SetUpChart(CPlsDoc& doc) {
 SEdge Edge(double time, int value, int angle = 90, std::string text = {}) {
   SEdge edge;
   edge.time = time;
-  edge.value = value;
-  edge.edgeAngle = angle;
-  edge.color = kEdge;
+  edge.SetValue(value);
+  edge.SetEdgeAngle(angle);
+  edge.SetColor(kEdge);
   edge.text = text;
   return edge;
 }
@@ -354,7 +354,7 @@ TEST(DrawLayersTest, LineStyleNoneRemovesOnlyThoseLines) {
 
   CPlsDoc& doc = chart.doc;
   for (size_t i = 0; i < doc.signals.size(); ++i) {
-    for (SEdge& edge : doc.signals.Mutable(i).edges) edge.lineStyle = LINE_NONE;
+    for (SEdge& edge : doc.signals.Mutable(i).edges) edge.SetLineStyle(LINE_NONE);
   }
   doc.timeAxis.grids[0].style = LINE_NONE;
   doc.rowLineStyle = LINE_NONE;
@@ -615,7 +615,7 @@ TEST(ChangePointPainterTest, ArrowheadsOnChosenTransitions) {
     CPlsDoc doc;
     SetUpChart(doc);
     SEdge change = Edge(20 * kNs, c.to);
-    change.arrow = c.arrow;
+    change.SetArrow(c.arrow);
     const Calls lines =
         LinesIn(DrawOneRow(doc, Row(KIND_SIGNAL, {Edge(0, c.from), change, Edge(40 * kNs, c.to)})), kEdge);
     const int x = X(20 * kNs);

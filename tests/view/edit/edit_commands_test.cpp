@@ -724,7 +724,7 @@ TEST(EditCommands, ToolBarChangesOnARangeAndOnWholeRows) {
   EditCommandContext ctx = chart.Ctx();
   EXPECT_TRUE(ApplyStyleAttribute(ctx, {StyleAttribute::LineWidth, 3, {}}));
   std::vector<int> widths;
-  for (const SEdge& edge : chart.doc.signals[0].edges) widths.push_back(edge.lineWidth);
+  for (const SEdge& edge : chart.doc.signals[0].edges) widths.push_back(edge.lineWidth());
   EXPECT_EQ(widths, (std::vector<int>{3, 3, 1, 1}));
   EXPECT_EQ(chart.doc.defaultRowStyle.lineWidth, 1);  // something was selected
   EXPECT_EQ(chart.doc.currentStyle.lineWidth, 3);
@@ -739,8 +739,8 @@ TEST(EditCommands, ToolBarChangesOnARangeAndOnWholeRows) {
     EXPECT_EQ(row.color, 0xFF);
     EXPECT_EQ(row.arrow, 2);
     for (const SEdge& edge : row.edges) {
-      EXPECT_EQ(edge.color, 0xFF);
-      EXPECT_EQ(edge.arrow, 2);
+      EXPECT_EQ(edge.color(), 0xFF);
+      EXPECT_EQ(edge.arrow(), 2);
     }
   }
   EXPECT_EQ(chart.doc.signals[0].color, 0);
@@ -790,12 +790,12 @@ TEST(EditCommands, TogglesAndPerValueLineStyles) {
   EXPECT_TRUE(ApplyValueLineStyles(ctx));
   auto styled = [&](int r) {
     std::vector<int> colors;
-    for (const SEdge& edge : chart.doc.signals[static_cast<size_t>(r)].edges) colors.push_back(edge.color);
+    for (const SEdge& edge : chart.doc.signals[static_cast<size_t>(r)].edges) colors.push_back(edge.color());
     return colors;
   };
   EXPECT_EQ(styled(0), (std::vector<int>{0, 0xFF, 0, 0}));  // 100 H lies after the range
   EXPECT_EQ(styled(1), (std::vector<int>{0xFF, 0, 0}));
-  EXPECT_EQ(chart.doc.signals[1].edges[0].lineStyle, 1);
+  EXPECT_EQ(chart.doc.signals[1].edges[0].lineStyle(), 1);
   EXPECT_FALSE(ApplyValueLineStyles(ctx));  // nothing left to change
 }
 

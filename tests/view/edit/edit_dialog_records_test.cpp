@@ -22,7 +22,7 @@ class LineMeasure : public TextMeasure {
 SEdge Edge(double time, int value, std::string text = {}) {
   SEdge edge;
   edge.time = time;
-  edge.value = value;
+  edge.SetValue(value);
   edge.text = text;
   return edge;
 }
@@ -203,9 +203,9 @@ TEST(BusSplitTest, ReplacesTheBusByItsBitsUnderTheTypedName) {
   ASSERT_TRUE(options.Apply(doc, 1));
   EXPECT_EQ(Names(doc), (std::vector<std::string>{"x", "q[3]", "q[2]", "q[1]"}));
   // Big endian: the first new row is the most significant bit of 6 = 110.
-  EXPECT_EQ(doc.signals[1].edges.front().value, LV_H);
-  EXPECT_EQ(doc.signals[2].edges.front().value, LV_H);
-  EXPECT_EQ(doc.signals[3].edges.front().value, LV_L);
+  EXPECT_EQ(doc.signals[1].edges.front().value(), LV_H);
+  EXPECT_EQ(doc.signals[2].edges.front().value(), LV_H);
+  EXPECT_EQ(doc.signals[3].edges.front().value(), LV_L);
 }
 
 // ---- Editing options, increment, double-click values --------------------------------------
@@ -406,7 +406,7 @@ TEST(RowFlowTest, ChangingABusRewritesItsTextsAndRaisesTheRow) {
   EXPECT_EQ(bus.busWidth, 4);
   EXPECT_EQ(bus.edges[0].text.view(), "1111");
   EXPECT_EQ(bus.edges[1].text.view(), "1111");
-  EXPECT_EQ(bus.edges[2].value, LV_X);
+  EXPECT_EQ(bus.edges[2].value(), LV_X);
   EXPECT_EQ(bus.rowHeight, 52);
   EXPECT_EQ(doc.comments[0].y1, shape.y1 + 28);
   EXPECT_EQ(doc.comments[0].y2, shape.y2 + 28);

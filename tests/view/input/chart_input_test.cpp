@@ -250,7 +250,7 @@ TEST_F(ChartInputTest, AClickAfterTheEndExtendsTheWaveform) {
   EXPECT_TRUE(ExtendWaveform(single, 5 * kNs));
   ASSERT_EQ(single.edges.size(), 2u);
   EXPECT_DOUBLE_EQ(single.edges[1].time, 5 * kNs);
-  EXPECT_EQ(single.edges[1].value, LV_L);
+  EXPECT_EQ(single.edges[1].value(), LV_L);
   EXPECT_FALSE(ExtendWaveform(single, 5 * kNs));
 }
 
@@ -588,7 +588,7 @@ TEST_F(ChartInputTest, ADoubleClickActsByRegion) {
   Press(XAt(5), YInRow(2));
   Release(XAt(5), YInRow(2));
   input.DoubleClick({XAt(5), YInRow(2), 0, 0});
-  EXPECT_EQ(doc.signals[2].edges[0].value, LV_H);
+  EXPECT_EQ(doc.signals[2].edges[0].value(), LV_H);
   EXPECT_EQ(host.changes, 3);
   // The release that ends it does not drop a selection.
   input.selection() = Selection{};
@@ -596,7 +596,7 @@ TEST_F(ChartInputTest, ADoubleClickActsByRegion) {
   input.LeftUp({XAt(5), YInRow(2), 0, 0});
   EXPECT_EQ(input.selection().kind, SelectionKind::TimeOverRows);
   doc.Undo();
-  EXPECT_EQ(doc.signals[2].edges[0].value, LV_L);
+  EXPECT_EQ(doc.signals[2].edges[0].value(), LV_L);
 }
 
 // ---- Keys ----------------------------------------------------------------------------------------
@@ -613,7 +613,7 @@ TEST_F(ChartInputTest, TwoZPressesWithin500MsAtOnePointAreADoubleClickAndRepeats
   // Down again 400 ms after the key came up: the value steps (H to Z).
   input.KeyDown(Key(InputKey::F11, x, y, 500));
   input.KeyUp(Key(InputKey::F11, x, y, 520));
-  EXPECT_EQ(doc.signals[1].edges[1].value, LV_Z);
+  EXPECT_EQ(doc.signals[1].edges[1].value(), LV_Z);
   EXPECT_EQ(host.changes, 1);
   // A third press right after starts afresh, and so does one too late or
   // elsewhere.

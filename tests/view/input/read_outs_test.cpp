@@ -10,7 +10,7 @@ constexpr double kNs = 1000.0;  // ps
 SEdge Edge(double ns, int value, const char* text = "") {
   SEdge edge;
   edge.time = ns * kNs;
-  edge.value = value;
+  edge.SetValue(value);
   edge.text = text;
   return edge;
 }
