@@ -1,22 +1,37 @@
 #!/usr/bin/env bash
-# How fast the VCD reader is next to GTKWave's vcd2fst and to plain reading.
+# How fast the VCD reader is next to GTKWave's vcd2fst, and what the chart it
+# builds costs in memory, on dumps of three shapes.
 #
-# Writes a dump of about 100 MB with 200 signals (150 one-bit signals, 50
-# buses of 4 to 64 bits) under /tmp, then in one run measures
+# For each shape a dump of about SIZE_MB (default 100) is written under /tmp:
+#   mixed   200 signals: a clock, 149 one-bit signals and 50 buses of 4 to 64
+#           bits; each step the clock and about twenty others change.
+#   onebit  200 one-bit signals only, the same pace: the most change points
+#           a file of that size can hold.
+#   xz      a clock, 99 one-bit signals and 100 buses of 8, 16 and 32 bits,
+#           with x and z among the values (whole values and single digits).
+# Then in one run it measures
 #   - our reader (bench_vcd_read: the file into a chart, Release build, as
 #     the editor's first import: into memory the process has never used),
 #   - vcd2fst converting the same file,
 #   - cat FILE > /dev/null,
-# each in MB/s, and the memory a change point costs once the chart is built.
-# Fails unless our reader is at least three times as fast as vcd2fst.
+# each in MB/s, and what the chart holds once it is built: the change points,
+# the memory each costs, and how much of that is the text of bus values (each
+# distinct text counted once, with its 16-byte header).
 #
-#   bench/vcd_import.sh [SIZE_MB]
+# Fails unless, on every shape, our reader is at least five times as fast as
+# vcd2fst and the chart holds at most 16 bytes per change point beyond the
+# texts of its bus values.
+#
+#   bench/vcd_import.sh [SIZE_MB] [SHAPE...]
 #
 # With PULSOR_BENCH_VCD naming an existing file, that file is measured
-# instead and kept.
+# instead (as one shape, "file") and kept.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 size_mb=${1:-100}
+shift || true
+shapes=("$@")
+if [ ${#shapes[@]} -eq 0 ]; then shapes=(mixed onebit xz); fi
 build="$root/build/vcdrel"
 
 if ! command -v vcd2fst >/dev/null; then
@@ -31,28 +46,36 @@ cmake --build "$build" --target bench_vcd_read >/dev/null
 
 work=$(mktemp -d /tmp/pulsor_vcd_bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
-vcd="$work/bench.vcd"
-if [ -n "${PULSOR_BENCH_VCD:-}" ] && [ -f "$PULSOR_BENCH_VCD" ]; then vcd=$PULSOR_BENCH_VCD; fi
 
-if [ "$vcd" = "$work/bench.vcd" ]; then
-# The dump: a clock that toggles every step, and on each step about twenty
-# other signals with new random values, as a busy simulation writes them.
-awk -v target=$((size_mb * 1000000)) '
+# Writes a dump of the given shape, about size_mb large, to stdout.
+generate() {
+  awk -v target=$((size_mb * 1000000)) -v shape="$1" '
 function code(i) {  # identifier codes as simulators make them: ! " # ... then pairs
   if (i < 94) return sprintf("%c", 33 + i)
   return sprintf("%c%c", 33 + int(i / 94) - 1, 33 + i % 94)
 }
-function bits(width,   s, k) {  # widths are multiples of 4
+function bits(width,   s, k) {  # widths are multiples of 4; leading zeros left out
   s = ""
   for (k = 0; k < width; k += 4) s = s nibble[int(rand() * 16)]
   sub(/^0+/, "", s)
   return s == "" ? "0" : s
 }
+function xzbits(width,   s, k, r) {  # now and then unknown or floating, whole or in part
+  r = rand()
+  if (r < 0.05) return "x"
+  if (r < 0.10) return "z"
+  s = bits(width)
+  if (r < 0.25) s = substr(s, 1, length(s) - 1) (rand() < 0.5 ? "x" : "z")
+  return s
+}
 BEGIN {
   srand(20240611)
   for (k = 0; k < 16; k++) nibble[k] = (int(k / 8) % 2) (int(k / 4) % 2) (int(k / 2) % 2) (k % 2)
-  n = 200; buses = 50
-  split("4 8 16 32 64", widths, " ")
+  n = 200
+  buses = shape == "onebit" ? 0 : shape == "xz" ? 100 : 50
+  if (shape == "xz") split("8 16 32", widths, " ")
+  else split("4 8 16 32 64", widths, " ")
+  nwidths = shape == "xz" ? 3 : 5
   print "$date today $end"
   print "$version bench generator $end"
   print "$timescale\n\t1ps\n$end"
@@ -64,7 +87,7 @@ BEGIN {
       width[i] = 1
       printf "$var wire 1 %s sig%d $end\n", code(i), i
     } else {
-      width[i] = widths[1 + i % 5]
+      width[i] = widths[1 + i % nwidths]
       printf "$var wire %d %s bus%d [%d:0] $end\n", width[i], code(i), i, width[i] - 1
     }
   }
@@ -78,18 +101,19 @@ BEGIN {
     line = "#" t "\n" clk code(0) "\n"
     for (j = 0; j < 20; j++) {
       i = 1 + int(rand() * (n - 1))
-      if (width[i] == 1) line = line (rand() < 0.5 ? "0" : "1") code(i) "\n"
-      else line = line "b" bits(width[i]) " " code(i) "\n"
+      if (width[i] == 1) {
+        r = rand()
+        v = shape == "xz" && r < 0.1 ? (r < 0.05 ? "x" : "z") : (r < 0.55 ? "0" : "1")
+        line = line v code(i) "\n"
+      } else {
+        line = line "b" (shape == "xz" ? xzbits(width[i]) : bits(width[i])) " " code(i) "\n"
+      }
     }
     printf "%s", line
     written += length(line)
   }
-}' > "$vcd"
-fi
-
-bytes=$(stat -c %s "$vcd")
-mb=$(awk -v b="$bytes" 'BEGIN { printf "%.1f", b / 1e6 }')
-echo "file: $vcd, $mb MB"
+}'
+}
 
 seconds() {  # runs the command three times, prints the best wall time in seconds
   local best="" start end took
@@ -102,38 +126,57 @@ seconds() {  # runs the command three times, prints the best wall time in second
   done
   echo "$best"
 }
-rate() { awk -v b="$bytes" -v s="$1" 'BEGIN { printf "%.1f", b / 1e6 / s }'; }
 
-cat "$vcd" >/dev/null  # every contender reads from the page cache
-cat_rate=$(rate "$(seconds cat "$vcd")")
-fst_rate=$(rate "$(seconds vcd2fst "$vcd" "$work/bench.fst")")
+if [ -n "${PULSOR_BENCH_VCD:-}" ] && [ -f "$PULSOR_BENCH_VCD" ]; then shapes=(file); fi
 
-# Our reader: the best of three imports.
-csv=$(PULSOR_BENCH_VCD="$vcd" "$build/bench/bench_vcd_read" --benchmark_format=csv 2>/dev/null)
-best() {  # best rate, change points and memory per point of one benchmark's repetitions
-  printf '%s\n' "$csv" | awk -F, -v name="$1" '
+failed=0
+report=()
+for shape in "${shapes[@]}"; do
+  vcd="$work/$shape.vcd"
+  if [ "$shape" = file ]; then vcd=$PULSOR_BENCH_VCD; else generate "$shape" > "$vcd"; fi
+  bytes=$(stat -c %s "$vcd")
+  rate() { awk -v b="$bytes" -v s="$1" 'BEGIN { printf "%.1f", b / 1e6 / s }'; }
+
+  cat "$vcd" >/dev/null  # every contender reads from the page cache
+  cat_rate=$(rate "$(seconds cat "$vcd")")
+  fst_rate=$(rate "$(seconds vcd2fst "$vcd" "$work/bench.fst")")
+  rm -f "$work/bench.fst"
+
+  # Our reader: the best of three imports.
+  csv=$(PULSOR_BENCH_VCD="$vcd" "$build/bench/bench_vcd_read" --benchmark_filter=BM_LoadByVCD_Cold \
+        --benchmark_format=csv 2>/dev/null)
+  read -r our_rate points per_point text_per_point <<<"$(printf '%s\n' "$csv" | awk -F, '
     /^name,/ { for (i = 1; i <= NF; i++) { gsub(/"/, "", $i); col[$i] = i }; next }
-    index($1, name) && $1 !~ /_(mean|median|stddev|cv)"?$/ {
+    $1 !~ /_(mean|median|stddev|cv)"?$/ {
       r = $col["bytes_per_second"] / 1e6
-      if (r > best) { best = r; points = $col["change_points"]; memory = $col["bytes_per_point"] }
+      if (r > best) { best = r; points = $col["change_points"]; memory = $col["bytes_per_point"]; text = $col["text_bytes_per_point"] }
     }
-    END { printf "%.1f %.0f %.1f", best, points, memory }'
-}
-read -r cold_rate points per_point <<<"$(best BM_LoadByVCD_Cold)"
-read -r fresh_rate _ _ <<<"$(best BM_FreshMemory)"
-chart_mb=$(awk -v p="$points" -v h="$per_point" 'BEGIN { printf "%.0f", p * h / 1e6 }')
-fill_s=$(awk -v m="$chart_mb" -v r="$fresh_rate" 'BEGIN { printf "%.2f", m / r }')
+    END { printf "%.1f %.0f %.1f %.1f", best, points, memory, text }')"
+  ratio=$(awk -v a="$our_rate" -v b="$fst_rate" 'BEGIN { printf "%.1f", a / b }')
+  chart_mb=$(awk -v p="$points" -v h="$per_point" 'BEGIN { printf "%.0f", p * h / 1e6 }')
+  beyond=$(awk -v a="$per_point" -v t="$text_per_point" 'BEGIN { printf "%.1f", a - t }')
 
-ratio() { awk -v a="$1" -v b="$fst_rate" 'BEGIN { printf "%.1f", a / b }'; }
-printf '%-34s %9s MB/s\n' "cat > /dev/null" "$cat_rate"
-printf '%-34s %9s MB/s\n' "vcd2fst" "$fst_rate"
-printf '%-34s %9s MB/s  (%sx vcd2fst)\n' "pulsor LoadByVCD, first import" "$cold_rate" "$(ratio "$cold_rate")"
-printf '%-34s %9s change points, %s bytes each (%s MB)\n' "chart after import" "$points" "$per_point" "$chart_mb"
-printf '%-34s %9s MB/s  (one thread filling the chart alone: %s s)\n' "writing fresh memory" "$fresh_rate" "$fill_s"
+  echo "== $shape: $(awk -v b="$bytes" 'BEGIN { printf "%.1f", b / 1e6 }') MB"
+  printf '  %-30s %9s MB/s\n' "cat > /dev/null" "$cat_rate"
+  printf '  %-30s %9s MB/s\n' "vcd2fst" "$fst_rate"
+  printf '  %-30s %9s MB/s  (%sx vcd2fst)\n' "pulsor LoadByVCD, first import" "$our_rate" "$ratio"
+  printf '  %-30s %9s change points, %s bytes each (%s MB, %sx the file), of which %s bytes of bus texts\n' \
+    "chart after import" "$points" "$per_point" "$chart_mb" \
+    "$(awk -v c="$chart_mb" -v b="$bytes" 'BEGIN { printf "%.1f", c * 1e6 / b }')" "$text_per_point"
+  if ! awk -v r="$ratio" 'BEGIN { exit !(r >= 5) }'; then
+    report+=("FAIL: $shape: a first import is less than five times as fast as vcd2fst (${ratio}x)")
+    failed=1
+  fi
+  if ! awk -v b="$beyond" 'BEGIN { exit !(b <= 16) }'; then
+    report+=("FAIL: $shape: the chart holds $beyond bytes per change point beyond its bus texts (more than 16)")
+    failed=1
+  fi
+  [ "$shape" = file ] || rm -f "$vcd"
+done
 
-if awk -v r="$(ratio "$cold_rate")" 'BEGIN { exit !(r >= 3) }'; then
-  echo "PASS: a first import is at least three times as fast as vcd2fst"
+if [ $failed -eq 0 ]; then
+  echo "PASS: on every shape a first import is at least five times as fast as vcd2fst, and the chart holds at most 16 bytes per change point beyond its bus texts"
 else
-  echo "FAIL: a first import is less than three times as fast as vcd2fst" >&2
+  printf '%s\n' "${report[@]}" >&2
   exit 1
 fi

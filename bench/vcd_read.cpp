@@ -15,7 +15,8 @@
 //
 // Counters: bytes_per_second (file size over import time, or memory written
 // per second), change_points, bytes_per_point (memory the chart holds per
-// change point: what the process's resident memory grew by).
+// change point: what the process's resident memory grew by), and
+// text_bytes_per_point (how much of that the bus value texts take).
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -28,6 +29,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_set>
 
 #include "document/document.h"
 #include "import/vcd_reader.h"
@@ -60,6 +62,7 @@ void ImportOnce(benchmark::State& state, const char* path) {
   const auto fileSize = static_cast<int64_t>(std::filesystem::file_size(path));
   double changePoints = 0;
   double bytesPerPoint = 0;
+  double textBytesPerPoint = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto doc = std::make_unique<CPlsDoc>();
@@ -74,9 +77,21 @@ void ImportOnce(benchmark::State& state, const char* path) {
       return;
     }
     size_t points = 0;
-    for (const CSignal& row : doc->signals) points += row.edges.size();
+    // Each distinct text once, as its block holds it: a 16-byte header, the
+    // characters and a closing zero, in steps of 16 bytes.
+    std::unordered_set<const char*> texts;
+    size_t textBytes = 0;
+    for (const CSignal& row : doc->signals) {
+      points += row.edges.size();
+      for (const SEdge& edge : row.edges) {
+        if (!edge.text.empty() && texts.insert(edge.text.view().data()).second) {
+          textBytes += 16 + (edge.text.size() + 1 + 15) / 16 * 16;
+        }
+      }
+    }
     changePoints = static_cast<double>(points);
     bytesPerPoint = static_cast<double>(ResidentBytes() - residentBefore) / static_cast<double>(points);
+    textBytesPerPoint = static_cast<double>(textBytes) / static_cast<double>(points);
     doc.reset();
     malloc_trim(0);  // the next import starts from the same memory
     state.ResumeTiming();
@@ -84,6 +99,7 @@ void ImportOnce(benchmark::State& state, const char* path) {
   state.SetBytesProcessed(state.iterations() * fileSize);
   state.counters["change_points"] = changePoints;
   state.counters["bytes_per_point"] = bytesPerPoint;
+  state.counters["text_bytes_per_point"] = textBytesPerPoint;
 }
 
 void BM_LoadByVCD_Cold(benchmark::State& state) {

@@ -79,9 +79,25 @@ SignalParams ImportSignalParams(int32_t kind, std::string name, int32_t busWidth
 // solid, no arrow, edge angle 75.
 inline constexpr EdgeStyle kImportEdgeStyle{0, 1, 0, 0, kImportEdgeAngle};
 
+// The look of a change point a reader adds with `value`, for the logic
+// values (the ones readers add by the million) looked up once.
+inline uint32_t ImportLookId(int32_t value) {
+  static const auto kLogicLooks = [] {
+    std::array<uint32_t, LOGIC_VALUE_COUNT> ids{};
+    for (int32_t v = 0; v < LOGIC_VALUE_COUNT; ++v) ids[static_cast<size_t>(v)] = EdgeLooks::Intern({v, kImportEdgeStyle});
+    return ids;
+  }();
+  if (value >= 0 && value < LOGIC_VALUE_COUNT) return kLogicLooks[static_cast<size_t>(value)];
+  return EdgeLooks::Intern({value, kImportEdgeStyle});
+}
+
 // A change point as readers add them. Inline: readers make millions of them.
 inline SEdge ImportEdge(int32_t value, double time, EdgeText text = {}) {
-  return SEdge(time, value, kImportEdgeStyle, std::move(text));
+  SEdge edge;
+  edge.time = time;
+  edge.SetLookId(ImportLookId(value));
+  edge.text = std::move(text);
+  return edge;
 }
 
 // Steps the display zoom to `pixelTime` picoseconds per pixel and gives the

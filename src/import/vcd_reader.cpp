@@ -19,6 +19,7 @@
 #include "import/import_messages.h"
 #include "import/row_collector.h"
 #include "model/page_feeder.h"
+#include "model/page_memory.h"
 #include "model/time_value.h"
 #include "view/geometry.h"
 
@@ -808,7 +809,9 @@ int64_t FileSize(std::FILE* file) {
 
 }  // namespace
 
-ImportResult LoadByVCD(CPlsDoc& doc, const std::string& path, ImportProgress* progress) {
+namespace {
+
+ImportResult Read(CPlsDoc& doc, const std::string& path, ImportProgress* progress) {
   if (path.empty()) return ImportResult::Failure(msg::ImportFileNotOpened);
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
   if (!file) return ImportResult::Failure(msg::ImportFileNotOpened);
@@ -832,6 +835,16 @@ ImportResult LoadByVCD(CPlsDoc& doc, const std::string& path, ImportProgress* pr
       return result;
   }
   reader.Finish(doc, bytesRead);
+  return result;
+}
+
+}  // namespace
+
+ImportResult LoadByVCD(CPlsDoc& doc, const std::string& path, ImportProgress* progress) {
+  ImportResult result = Read(doc, path, progress);
+  // The reader and its batches are gone: what they leave in the heap goes
+  // back to the system rather than staying with the chart.
+  TrimHeap();
   return result;
 }
 

@@ -7,6 +7,9 @@
 
 #include "model/page_feeder.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #if defined(__linux__)
 #include <pthread.h>
 #include <sys/mman.h>
@@ -76,6 +79,12 @@ void UnmapBlock(void* block, std::size_t) noexcept { std::free(block); }
 void ReleaseUnusedPages(void*, std::size_t, std::size_t) noexcept {}
 
 #endif
+
+void TrimHeap() noexcept {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
 
 // ---- PageFeeder ----------------------------------------------------------------
 

@@ -30,6 +30,12 @@ void UnmapBlock(void* block, std::size_t bytes) noexcept;
 // kMappedBlockFrom is left alone.
 void ReleaseUnusedPages(void* block, std::size_t used, std::size_t bytes) noexcept;
 
+// Gives the heap's free memory back to the system. Building a large chart
+// grows many blocks by copying and drops batches along the way, on more
+// than one thread; what they leave behind would otherwise stay with the
+// process, as much again as the chart itself.
+void TrimHeap() noexcept;
+
 // The heap for small blocks, mapped memory for large ones. Stateless: any
 // two compare equal, so vectors swap and move their blocks freely.
 template <class T>
