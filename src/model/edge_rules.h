@@ -28,6 +28,9 @@ inline long Governing(const EdgeList& edges, double t) { return static_cast<long
 
 // The line style of the change point's value, when the chart applies them.
 void ApplyValueStyle(SEdge& edge, const EditContext& ctx);
+// The colour, width and style of the change point's value in `styles`; a
+// value outside the logic values keeps its own.
+void TakeValueStyle(SEdge& edge, const ValueLineStyleTable& styles);
 
 // The end marker that closes a segment started by `from`, at `time`: the value
 // that follows it; for a bus the value counted on by `increment`.

@@ -55,7 +55,6 @@ enum BusRadix : int32_t { RADIX_BIN = 0, RADIX_OCT = 1, RADIX_DEC = 2, RADIX_HEX
 inline constexpr char TimeScaleRowName[] = "plscmd print measure";
 inline constexpr char DefaultFontFace[] = "ＭＳ Ｐゴシック";
 
-
 // One change point: from `time` on the row shows `value()` until the next
 // one. The value and the drawing fields are kept as the number of their look
 // (model/edge_look.h), so a change point is 16 bytes.

@@ -132,8 +132,12 @@ bool WalkStyleRange(CSignal& row, double start, double end, Write write) {
 namespace edges {
 
 void ApplyValueStyle(SEdge& edge, const EditContext& ctx) {
-  if (!ctx.applyValueLineStyles || !InRange(edge.value())) return;
-  const LineStyleEntry& style = ctx.valueLineStyles[static_cast<size_t>(edge.value())];
+  if (ctx.applyValueLineStyles) TakeValueStyle(edge, ctx.valueLineStyles);
+}
+
+void TakeValueStyle(SEdge& edge, const ValueLineStyleTable& styles) {
+  if (!InRange(edge.value())) return;
+  const LineStyleEntry& style = styles[static_cast<size_t>(edge.value())];
   EdgeStyle look = edge.Style();
   look.color = style.color;
   look.lineWidth = style.lineWidth;

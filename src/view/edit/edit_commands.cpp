@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/chart_ops.h"
+#include "model/edge_rules.h"
 #include "model/range_ops.h"
 #include "model/time_value.h"
 
@@ -913,13 +914,7 @@ bool ApplyValueLineStyles(EditCommandContext& ctx) {
     changed = EditRowCompared(doc, i, [&](CSignal& row) {
                 for (SEdge& edge : row.edges) {
                   if (!wholeRows && (edge.time < origin + range.start || edge.time >= origin + range.end)) continue;
-                  if (edge.value() < 0 || edge.value() >= LOGIC_VALUE_COUNT) continue;
-                  const LineStyleEntry& style = doc.ValueLineStyles[static_cast<size_t>(edge.value())];
-                  EdgeStyle look = edge.Style();
-                  look.color = style.color;
-                  look.lineWidth = style.lineWidth;
-                  look.lineStyle = style.lineStyle;
-                  edge.SetStyle(look);
+                  edges::TakeValueStyle(edge, doc.ValueLineStyles);
                 }
               }) ||
               changed;
