@@ -90,6 +90,7 @@ void CPlsDoc::ExtendClocks(double viewRightTime, const ClockLimits& limits) {
 }
 
 void CPlsDoc::CommitChange() {
+  signals.RefreshSummaries();
   history_->PushState(*this);
   ++contentRevision_;
   modified_ = true;
@@ -132,7 +133,10 @@ void CPlsDoc::RevertToLastCommit() {
   NotifyAll();
 }
 
-void CPlsDoc::ResetHistory() { history_->ResetHistory(*this); }
+void CPlsDoc::ResetHistory() {
+  signals.RefreshSummaries();
+  history_->ResetHistory(*this);
+}
 
 void CPlsDoc::AddObserver(DocumentObserver* observer) {
   if (std::find(observers_.begin(), observers_.end(), observer) == observers_.end()) {

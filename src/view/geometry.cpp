@@ -187,11 +187,16 @@ double VisibleTime(const CPlsDoc& doc, double t) { return t - HiddenBefore(doc, 
 
 double TimePerPixel(const CPlsDoc& doc) { return doc.timeAxis.tickTime / doc.timeAxis.tickSpacing; }
 
-double TimeToX(const CPlsDoc& doc, double t) {
-  const TimeAxis& axis = doc.timeAxis;
-  double visible = VisibleTime(doc, t) - VisibleTime(doc, axis.leftTime);
-  return WaveLeft(doc) + std::ceil(visible * axis.tickSpacing / axis.tickTime);
+TimeToXMap::TimeToXMap(const CPlsDoc& doc)
+    : doc_(doc), waveLeft_(WaveLeft(doc)), leftVisible_(VisibleTime(doc, doc.timeAxis.leftTime)) {}
+
+double TimeToXMap::operator()(double t) const {
+  const TimeAxis& axis = doc_.timeAxis;
+  const double visible = VisibleTime(doc_, t) - leftVisible_;
+  return waveLeft_ + std::ceil(visible * axis.tickSpacing / axis.tickTime);
 }
+
+double TimeToX(const CPlsDoc& doc, double t) { return TimeToXMap(doc)(t); }
 
 double OffsetToX(const CPlsDoc& doc, double r) { return TimeToX(doc, doc.timeAxis.originTime + r); }
 

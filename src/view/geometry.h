@@ -60,6 +60,18 @@ double TimePerPixel(const CPlsDoc& doc);
 
 // x of an absolute time; a time between two pixels goes to the right-hand one.
 double TimeToX(const CPlsDoc& doc, double t);
+// TimeToX for many times on one view, with what does not depend on the time
+// worked out once; gives exactly what TimeToX gives.
+class TimeToXMap {
+ public:
+  explicit TimeToXMap(const CPlsDoc& doc);
+  double operator()(double t) const;
+
+ private:
+  const CPlsDoc& doc_;
+  double waveLeft_;
+  double leftVisible_;
+};
 // x of a time relative to the origin.
 double OffsetToX(const CPlsDoc& doc, double r);
 // Time relative to the origin at x. An x on a collapsed hidden range reads as

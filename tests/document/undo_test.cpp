@@ -136,6 +136,41 @@ TEST(Undo, ACommitSharesEveryRowItDidNotChange) {
   EXPECT_EQ(doc.signals[500].edges[1].value(), LV_H);
 }
 
+// Busy rows carry a painting summary. A commit makes it again for the rows it
+// changed only; the others, and the undo history, keep the one they had.
+TEST(Undo, ACommitSummarisesOnlyTheRowsItChanged) {
+  CPlsDoc doc;
+  for (int r = 0; r < 3; ++r) {
+    CSignal row;
+    for (int i = 0; i < 5000; ++i) row.edges.push_back(Edge(i, i % 2 ? LV_H : LV_L));
+    doc.signals.push_back(row);
+  }
+  CSignal quiet;
+  quiet.edges = {Edge(0, LV_L), Edge(10, LV_H)};
+  doc.signals.push_back(quiet);
+  EXPECT_EQ(doc.signals.Summary(0), nullptr);  // none before the first commit
+  doc.ResetHistory();
+  const EdgeSummary* untouched = doc.signals.Summary(0);
+  const EdgeSummary* changed = doc.signals.Summary(1);
+  ASSERT_NE(untouched, nullptr);
+  ASSERT_NE(changed, nullptr);
+  EXPECT_EQ(doc.signals.Summary(3), nullptr);  // few change points: no summary
+  EXPECT_EQ(changed->Values(0), (1u << LV_L) | (1u << LV_H));
+
+  // An edit drops the row's summary until it is committed.
+  doc.signals.Mutable(1).edges[70].SetValue(LV_X);
+  EXPECT_EQ(doc.signals.Summary(1), nullptr);
+  doc.CommitChange();
+  EXPECT_EQ(doc.signals.Summary(0), untouched);
+  ASSERT_NE(doc.signals.Summary(1), nullptr);
+  EXPECT_NE(doc.signals.Summary(1)->Values(1) & (1u << LV_X), 0u);
+  EXPECT_EQ(doc.signals.Summary(1)->Values(0) & (1u << LV_X), 0u);
+
+  doc.Undo();
+  EXPECT_EQ(doc.signals.Summary(1), changed);
+  EXPECT_EQ(doc.signals.Summary(0), untouched);
+}
+
 struct CountingObserver : DocumentObserver {
   int calls = 0;
   void DocumentChanged() override { ++calls; }

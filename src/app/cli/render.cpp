@@ -89,6 +89,7 @@ int RenderChart(const std::string& input, const std::string& output, const Rende
     return kExitFailed;
   }
 
+  doc.signals.RefreshSummaries();
   doc.viewWidth = options.width > 0 ? options.width : AutomaticSide(doc.viewWidth);
   double from = 0, to = 0;
   if (!options.range.empty()) {

@@ -1,6 +1,7 @@
 #include "app/platform/qpainter_surface.h"
 
 #include <QFontMetrics>
+#include <algorithm>
 #include <QPainter>
 
 namespace pulsor {
@@ -41,16 +42,23 @@ void QPainterSurface::FillHatched(const Rect& rect, int32_t color) {
 }
 
 void QPainterSurface::Line(int x1, int y1, int x2, int y2, int width, int32_t color) {
-  QPen pen(ToQColor(color));
-  pen.setWidth(width <= 1 ? 0 : width);
-  // A thin line leaves out its last pixel, so dots and dashes drawn as short
-  // lines stay apart.
-  pen.setCapStyle(width <= 1 ? Qt::FlatCap : Qt::RoundCap);
-  painter_.setPen(pen);
+  width = std::max(width, 1);  // 0 and 1 draw alike
+  if (!linePenSet_ || width != linePenWidth_ || color != linePenColor_) {
+    QPen pen(ToQColor(color));
+    pen.setWidth(width <= 1 ? 0 : width);
+    // A thin line leaves out its last pixel, so dots and dashes drawn as
+    // short lines stay apart.
+    pen.setCapStyle(width <= 1 ? Qt::FlatCap : Qt::RoundCap);
+    painter_.setPen(pen);
+    linePenSet_ = true;
+    linePenWidth_ = width;
+    linePenColor_ = color;
+  }
   painter_.drawLine(x1, y1, x2, y2);
 }
 
 void QPainterSurface::Ellipse(const Rect& bounds, int width, int32_t color) {
+  linePenSet_ = false;
   QPen pen(ToQColor(color));
   pen.setWidth(width <= 1 ? 0 : width);
   painter_.setPen(pen);
@@ -61,6 +69,7 @@ void QPainterSurface::Ellipse(const Rect& bounds, int width, int32_t color) {
 void QPainterSurface::Text(int x, int y, std::string_view text, const FontSpec& fontSpec, int32_t color, const Rect& clip,
                            bool opaque, int32_t background) {
   if (text.empty() || clip.Empty()) return;
+  linePenSet_ = false;
   const QFont& font = FontFor(fontSpec);
   QString string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   QFontMetrics metrics(font);
@@ -100,6 +109,7 @@ void QPainterSurface::InvertRect(const Rect& rect) {
 }
 
 void QPainterSurface::InvertLine(int x1, int y1, int x2, int y2) {
+  linePenSet_ = false;
   if (vector_) return;
   painter_.save();
   painter_.setCompositionMode(QPainter::RasterOp_SourceXorDestination);

@@ -19,6 +19,8 @@ class QPainterSurface : public DrawSurface {
   // `vector` is set for PDF, SVG and printers: they cannot invert and draw
   // hatching that scales with the page.
   explicit QPainterSurface(QPainter& painter, bool vector = false);
+  QPainterSurface(const QPainterSurface&) = delete;
+  QPainterSurface& operator=(const QPainterSurface&) = delete;
 
   void FillRect(const Rect& rect, int32_t color) override;
   void FillHatched(const Rect& rect, int32_t color) override;
@@ -37,6 +39,15 @@ class QPainterSurface : public DrawSurface {
   QPainter& painter_;
   bool vector_;
   QHash<QString, QFont> fonts_;
+  // The pen Line last set, while the painter still has it: a waveform's
+  // lines mostly share one pen, and on a raster painter setting a pen costs
+  // as much as drawing a short line. (Lines are still handed over one at a
+  // time: the painter's line arrays and paths join neighbouring lines and so
+  // would paint other pixels.) Whoever shares the painter with the surface
+  // leaves its pen alone while the surface draws.
+  bool linePenSet_ = false;
+  int linePenWidth_ = 0;
+  int32_t linePenColor_ = 0;
 };
 
 }  // namespace pulsor

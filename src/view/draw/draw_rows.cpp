@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/edge_summary.h"
 #include "model/pixel_limits.h"
 #include "model/time_value.h"
 #include "view/draw/draw.h"
@@ -73,29 +74,33 @@ struct EdgePen {
 
 EdgePen PenOf(const SEdge& edge) { return {edge.color(), edge.lineWidth(), edge.lineStyle()}; }
 
+bool SamePen(const EdgePen& a, const EdgePen& b) {
+  return a.color == b.color && a.width == b.width && a.style == b.style;
+}
+
+// Crowded columns side by side are drawn as one filled block when the pen is
+// a plain thin line: the block then looks like its bars side by side, at the
+// cost of one call instead of one per column.
+bool Blockable(const EdgePen& pen) {
+  return pen.width <= 1 && pen.style != LINE_DASHED && pen.style != LINE_DOTTED && pen.style != LINE_NONE;
+}
+
 // Paints the waveform of a row from its change points (logic signals,
 // buses, pattern signals and clocks).
 class ChangePointPainter {
  public:
-  ChangePointPainter(DrawSurface& surface, const CPlsDoc& doc, const CSignal& row, const RowBox& box, bool screen,
-                     bool clock)
-      : surface_(surface), doc_(doc), row_(row), box_(box), edges_(row.edges), n_(row.edges.size()),
-        screen_(screen), clock_(clock), waveLeft_(WaveLeft(doc)), viewRight_(doc.viewWidth) {}
+  ChangePointPainter(DrawSurface& surface, const CPlsDoc& doc, const CSignal& row, const EdgeSummary* summary,
+                     const RowBox& box, bool screen, bool clock)
+      : surface_(surface), doc_(doc), row_(row), summary_(summary), box_(box), edges_(row.edges),
+        n_(row.edges.size()), screen_(screen), clock_(clock), toX_(doc), waveLeft_(WaveLeft(doc)),
+        viewRight_(doc.viewWidth) {}
 
   void Paint();
 
  private:
-  // Value as drawn: a bus change point set to L or H keeps its text and is
-  // shown like any bus value; a value the tables do not know reads as X.
-  int Value(size_t k) const {
-    const SEdge& edge = edges_[k];
-    const int v = edge.value();
-    if (row_.kind == KIND_BUS && (v == LV_L || v == LV_H) && !edge.text.empty()) return LV_BUS;
-    if (v < 0 || v >= LOGIC_VALUE_COUNT) return LV_X;
-    return v;
-  }
+  int Value(size_t k) const { return DrawnValue(row_, edges_[k]); }
 
-  int XOf(size_t k) const { return Px(TimeToX(doc_, edges_[k].time)); }
+  int XOf(size_t k) const { return Px(toX_(edges_[k].time)); }
 
   // x of change point k, remembered for the few indexes the walk revisits.
   int X(size_t k) {
@@ -115,6 +120,8 @@ class ChangePointPainter {
   void DrawTransition(size_t k, size_t next, int xe, int xn);
   void DrawArrowhead(int xe, int ye, int xn, int yn, const EdgePen& pen);
   void DrawRunBar(size_t first, size_t last);
+  void Reach(size_t first, size_t last, double& low, double& high) const;
+  void FlushBlock();
   void Line(int x1, int y1, int x2, int y2, const EdgePen& pen) {
     DrawStyledLine(surface_, x1, y1, x2, y2, box_.clip, pen.style, pen.width, pen.color);
   }
@@ -124,17 +131,30 @@ class ChangePointPainter {
     int x = 0;
   };
 
+  // Crowded columns x0..x1 not drawn yet, the last one ending at change
+  // point `last`, reaching from level `low` to `high`.
+  struct Block {
+    bool open = false;
+    int x0 = 0, x1 = 0;
+    size_t last = 0;
+    double low = 1.0, high = 0.0;
+    EdgePen pen{};
+  };
+
   DrawSurface& surface_;
   const CPlsDoc& doc_;
   const CSignal& row_;
+  const EdgeSummary* summary_;
   const RowBox& box_;
   const EdgeList& edges_;
   const size_t n_;
   const bool screen_;
   const bool clock_;
+  const TimeToXMap toX_;
   const int waveLeft_;
   const int viewRight_;
   std::array<Cached, 8> cache_{};
+  Block block_;
 };
 
 int ChangePointPainter::Slant(size_t k) const {
@@ -149,7 +169,7 @@ int ChangePointPainter::Slant(size_t k) const {
 size_t ChangePointPainter::FirstSegment() const {
   const double reach = waveLeft_ - box_.waveHeight - 2;
   const auto first = std::partition_point(edges_.begin(), edges_.end(),
-                                          [&](const SEdge& edge) { return TimeToX(doc_, edge.time) < reach; });
+                                          [&](const SEdge& edge) { return toX_(edge.time) < reach; });
   const size_t index = static_cast<size_t>(first - edges_.begin());
   return index > 0 ? std::min(index - 1, n_ - 1) : 0;
 }
@@ -211,7 +231,7 @@ void ChangePointPainter::Paint() {
     // The first segment starts on its change point; the others after the
     // slant of the transition into them.
     const int xs = X(k) + (k == 0 ? 0 : halfWidth);
-    if (xs > viewRight_) return;
+    if (xs > viewRight_) break;
     const size_t next = k + 1;
     const bool last = next == n_ - 1;
     const size_t nextRun = last ? next : RunEnd(next);
@@ -220,7 +240,16 @@ void ChangePointPainter::Paint() {
     const int nextHalfWidth = last || nextRun > next ? 0 : Slant(next);
     const int xNext = X(next);
     const int xe = xNext - nextHalfWidth;
-    if (xe >= waveLeft_ - 2 * std::max(halfWidth, nextHalfWidth)) {
+    if (block_.open && k == block_.last && nextRun > next && xNext == block_.x1 + 1) {
+      // From one crowd to another in the next column: the segment between
+      // them lies inside the block they are drawn as.
+      const SegmentLevels levels = Levels(k);
+      for (int j = 0; j < levels.count; ++j) {
+        block_.low = std::min({block_.low, levels.start[j], levels.end[j]});
+        block_.high = std::max({block_.high, levels.start[j], levels.end[j]});
+      }
+    } else if (xe >= waveLeft_ - 2 * std::max(halfWidth, nextHalfWidth)) {
+      FlushBlock();
       DrawSegment(k, xs, xe, halfWidth, xNext);
       if (!last) DrawTransition(k, next, xe, xNext + nextHalfWidth);
     }
@@ -233,6 +262,7 @@ void ChangePointPainter::Paint() {
       halfWidth = nextHalfWidth;
     }
   }
+  FlushBlock();
 }
 
 void ChangePointPainter::DrawSegment(size_t k, int xs, int xe, int halfWidth, int xNext) {
@@ -346,21 +376,70 @@ void ChangePointPainter::DrawRunBar(size_t first, size_t last) {
   };
   takeStart(Levels(first));
   if (last + 1 < n_) takeStart(Levels(last));
-  // Most crowds reach both the low and the high level within a few change
-  // points; the scan stops there.
-  for (size_t k = first; k < last && (low > 0.0 || high < 1.0); ++k) {
-    const size_t v = static_cast<size_t>(Value(k));
+  Reach(first, last, low, high);
+  const int x = X(first);
+  if (screen_ && doc_.markEdges) {
+    FlushBlock();
+    DrawStyledLine(surface_, x, box_.baseline - box_.waveHeight, x, box_.baseline, box_.clip, LINE_SOLID,
+                   kEdgeMarkWidth, kMarkingColor);
+  }
+  const EdgePen pen = PenOf(edges_[first]);
+  if (block_.open && first == block_.last + 1 && x == block_.x1 + 1 && SamePen(pen, block_.pen)) {
+    block_.x1 = x;
+    block_.last = last;
+    block_.low = std::min(block_.low, low);
+    block_.high = std::max(block_.high, high);
+    return;
+  }
+  FlushBlock();
+  if (!Blockable(pen)) {
+    Line(x, LevelY(box_, low), x, LevelY(box_, high), pen);
+    return;
+  }
+  block_ = Block{true, x, x, last, low, high, pen};
+}
+
+// Widens [low, high] to the levels the segments of change points
+// first..last-1 reach. Most crowds reach both the low and the high level
+// within a few change points, and the scan stops there; where they do not,
+// the row's summary answers for whole blocks of change points at once.
+void ChangePointPainter::Reach(size_t first, size_t last, double& low, double& high) const {
+  const auto take = [&](size_t v) {
     for (int j = 0; j < LevelCount[v]; ++j) {
       low = std::min({low, StartLevels[v][j], EndLevels[v][j]});
       high = std::max({high, StartLevels[v][j], EndLevels[v][j]});
     }
+  };
+  size_t k = first;
+  while (k < last && (low > 0.0 || high < 1.0)) {
+    if (summary_ && k % kSummaryBlock == 0 && k + kSummaryBlock <= last) {
+      const EdgeSummary::ValueSet values = summary_->Values(k / kSummaryBlock);
+      for (size_t v = 0; v < LevelCount.size(); ++v) {
+        if (values & (1u << v)) take(v);
+      }
+      k += kSummaryBlock;
+    } else {
+      take(static_cast<size_t>(Value(k)));
+      ++k;
+    }
   }
-  const int x = X(first);
-  if (screen_ && doc_.markEdges) {
-    DrawStyledLine(surface_, x, box_.baseline - box_.waveHeight, x, box_.baseline, box_.clip, LINE_SOLID,
-                   kEdgeMarkWidth, kMarkingColor);
+}
+
+// Draws the crowded columns waiting in the block: one bar as any crowd, or
+// side by side one filled rectangle from the lowest to the highest level.
+void ChangePointPainter::FlushBlock() {
+  if (!block_.open) return;
+  block_.open = false;
+  const int top = LevelY(box_, block_.high);
+  const int bottom = LevelY(box_, block_.low);
+  if (block_.x0 == block_.x1) {
+    Line(block_.x0, bottom, block_.x0, top, block_.pen);
+    return;
   }
-  Line(x, LevelY(box_, low), x, LevelY(box_, high), PenOf(edges_[first]));
+  const Rect& clip = box_.clip;
+  const Rect rect{std::max(block_.x0, clip.left), std::max(top, clip.top), std::min(block_.x1 + 1, clip.right),
+                  std::min(bottom + 1, clip.bottom)};
+  if (!rect.Empty()) surface_.FillRect(rect, block_.pen.color);
 }
 
 // The curve of a sine row at increasing times, walking its segments along
@@ -435,7 +514,8 @@ void DrawSampledCurve(DrawSurface& surface, const CPlsDoc& doc, const CSignal& r
   }
 }
 
-void DrawClock(DrawSurface& surface, const CPlsDoc& doc, const CSignal& row, const RowBox& box, bool screen) {
+void DrawClock(DrawSurface& surface, const CPlsDoc& doc, const CSignal& row, const EdgeSummary* summary,
+               const RowBox& box, bool screen) {
   const auto& edges = row.edges;
   if (edges.empty()) return;
   const int xLast = Px(TimeToX(doc, edges.back().time));
@@ -448,7 +528,7 @@ void DrawClock(DrawSurface& surface, const CPlsDoc& doc, const CSignal& row, con
         surface.FillRect(Rect{waveLeft, box.baseline - box.waveHeight, right, box.baseline + 1}, row.color);
       }
     } else {
-      ChangePointPainter(surface, doc, row, box, screen, true).Paint();
+      ChangePointPainter(surface, doc, row, summary, box, screen, true).Paint();
     }
   }
   if (row.truncated && xLast >= waveLeft && xLast <= doc.viewWidth) {
@@ -456,10 +536,11 @@ void DrawClock(DrawSurface& surface, const CPlsDoc& doc, const CSignal& row, con
   }
 }
 
-void DrawWaveform(DrawSurface& surface, const CPlsDoc& doc, const CSignal& row, const RowBox& box, bool screen) {
+void DrawWaveform(DrawSurface& surface, const CPlsDoc& doc, const CSignal& row, const EdgeSummary* summary,
+                  const RowBox& box, bool screen) {
   switch (row.kind) {
     case KIND_CLOCK:
-      DrawClock(surface, doc, row, box, screen);
+      DrawClock(surface, doc, row, summary, box, screen);
       return;
     case KIND_SINE: {
       SineSampler sampler(row, doc.timeAxis.originTime);
@@ -474,7 +555,7 @@ void DrawWaveform(DrawSurface& surface, const CPlsDoc& doc, const CSignal& row, 
       return;
     }
     default:
-      ChangePointPainter(surface, doc, row, box, screen, false).Paint();
+      ChangePointPainter(surface, doc, row, summary, box, screen, false).Paint();
       return;
   }
 }
@@ -535,7 +616,8 @@ void DrawMasks(DrawSurface& surface, const CPlsDoc& doc, const CSignal& row, con
   }
 }
 
-void DrawRow(DrawSurface& surface, const CPlsDoc& doc, const CSignal& row, int y0, int number, bool screen) {
+void DrawRow(DrawSurface& surface, const CPlsDoc& doc, const CSignal& row, const EdgeSummary* summary, int y0,
+             int number, bool screen) {
   const RowBox box = MakeRowBox(doc, row, y0);
   if (row.kind == KIND_ROW) {
     if (row.IsTimeScaleRow()) {
@@ -544,7 +626,7 @@ void DrawRow(DrawSurface& surface, const CPlsDoc& doc, const CSignal& row, int y
     return;
   }
   DrawRowTexts(surface, doc, row, y0, number);
-  DrawWaveform(surface, doc, row, box, screen);
+  DrawWaveform(surface, doc, row, summary, box, screen);
   DrawMasks(surface, doc, row, box, screen);
 }
 
@@ -562,7 +644,7 @@ void DrawRows(DrawSurface& surface, const CPlsDoc& doc, const DrawOptions& optio
     if (row.HasWaveform()) ++number;
     const int h = ClampLength(row.rowHeight);
     if (h <= 0) continue;
-    DrawRow(surface, doc, row, y0, number, !options.printing);
+    DrawRow(surface, doc, row, doc.signals.Summary(i), y0, number, !options.printing);
     y0 += h;
   }
 }

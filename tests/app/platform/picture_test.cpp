@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -161,17 +162,20 @@ TEST_P(Pictures, PaintAsKept) {
   ASSERT_FALSE(expected.isNull()) << kept;
   ASSERT_EQ(expected.size(), painted.size());
   long differing = 0;
-  int firstX = -1, firstY = -1;
+  std::ostringstream where;
   for (int y = 0; y < painted.height(); ++y) {
     for (int x = 0; x < painted.width(); ++x) {
       if (painted.pixel(x, y) == expected.pixel(x, y)) continue;
-      if (differing++ == 0) firstX = x, firstY = y;
+      if (differing++ < 8) {
+        where << " (" << x << ", " << y << ") " << std::hex << (expected.pixel(x, y) & 0xFFFFFF) << " -> "
+              << (painted.pixel(x, y) & 0xFFFFFF) << std::dec;
+      }
     }
   }
   if (differing > 0) {
     const fs::path actual = fs::temp_directory_path() / (std::string(picture.name) + "-painted.png");
     painted.save(QString::fromStdString(actual.string()));
-    ADD_FAILURE() << differing << " pixels differ, the first at (" << firstX << ", " << firstY << "); painted "
+    ADD_FAILURE() << differing << " pixels differ, kept -> painted:" << where.str() << "; painted "
                   << actual.string();
   }
 }

@@ -681,13 +681,94 @@ TEST(ChangePointPainterTest, CrowdedColumnsAreDrawnOnce) {
   CSignal row = Row(KIND_SIGNAL, {});
   row.edges.reserve(1'000'001);
   for (int i = 0; i <= 1'000'000; ++i) row.edges.push_back(Edge(i, i % 2 ? LV_H : LV_L));
-  const Calls lines = LinesIn(DrawOneRow(doc, std::move(row)), kEdge);
-  const int columns = 500;
-  EXPECT_LE(static_cast<int>(lines.size()), 4 * columns);
-  // Each crowded column is one bar from the low to the high level.
-  const int column = kWaveLeft + 250;
-  EXPECT_TRUE(HasLine(lines, column, kBase, column, kHigh));
-  for (const DrawCall& line : lines) EXPECT_LE(std::max(line.x1, line.x2), kWaveLeft + columns + 1);
+  const Calls calls = DrawOneRow(doc, std::move(row));
+  // The crowded columns side by side (all but the first, which holds only
+  // the change point at 0) are one block from the high to the low level;
+  // besides it only the first segment and its transition are drawn.
+  const Calls blocks =
+      Select(calls, [](const DrawCall& c) { return c.kind == DrawCallKind::FillRect && c.color == kEdge; });
+  ASSERT_EQ(blocks.size(), 1u);
+  EXPECT_EQ(blocks[0].rect, (Rect{kWaveLeft + 1, kHigh, kWaveLeft + 501, kBase + 1}));
+  EXPECT_LE(Select(calls, [](const DrawCall& c) { return c.color == kEdge; }).size(), 3u);
+}
+
+// A crowd on its own is a bar; neighbouring crowds drawn with another pen, or
+// with a pen a block cannot stand for, stay apart.
+TEST(ChangePointPainterTest, CrowdsJoinIntoBlocksOnlyWithOneThinSolidPen) {
+  CPlsDoc doc;
+  SetUpChart(doc);
+  const auto crowds = [](int from, int to, const std::function<void(SEdge&, int)>& look) {
+    EdgeList edges;
+    for (int i = from * 100; i < to * 100; i += 10) {
+      edges.push_back(Edge(i + 1, (i / 10) % 2 ? LV_H : LV_L));
+      look(edges.back(), i / 100);
+    }
+    return edges;
+  };
+  const auto plain = [](SEdge&, int) {};
+  // A single crowded column, then a quiet stretch.
+  EdgeList single = crowds(10, 11, plain);
+  single.push_back(Edge(5 * kNs, LV_L));
+  Calls calls = DrawOneRow(doc, Row(KIND_SIGNAL, single));
+  EXPECT_TRUE(HasLine(LinesIn(calls, kEdge), X(1001), kBase, X(1001), kHigh));
+  EXPECT_TRUE(Select(calls, [](const DrawCall& c) { return c.kind == DrawCallKind::FillRect && c.color == kEdge; })
+                  .empty());
+
+  // Two colours: two blocks, meeting at the column where the colour changes.
+  calls = DrawOneRow(doc, Row(KIND_SIGNAL, crowds(10, 30, [](SEdge& e, int column) {
+                                e.SetColor(column < 20 ? kEdge : kText);
+                              })));
+  Calls fills = Select(calls, [](const DrawCall& c) { return c.kind == DrawCallKind::FillRect && c.color != kBackground; });
+  ASSERT_EQ(fills.size(), 2u);
+  EXPECT_EQ(fills[0].color, kEdge);
+  EXPECT_EQ(fills[0].rect.left, X(1001));
+  EXPECT_EQ(fills[1].color, kText);
+  EXPECT_EQ(fills[1].rect.right, X(2901) + 1);
+
+  // Wide or dashed pens: a bar per column, as a block would not look alike.
+  for (const auto& look : {std::function<void(SEdge&, int)>([](SEdge& e, int) { e.SetLineWidth(3); }),
+                           std::function<void(SEdge&, int)>([](SEdge& e, int) { e.SetLineStyle(LINE_DASHED); })}) {
+    calls = DrawOneRow(doc, Row(KIND_SIGNAL, crowds(10, 30, look)));
+    EXPECT_TRUE(Select(calls, [](const DrawCall& c) { return c.kind == DrawCallKind::FillRect && c.color == kEdge; })
+                    .empty());
+    EXPECT_GE(LinesIn(calls, kEdge).size(), 20u);
+  }
+}
+
+// A busy row's summary lets the painter take the levels of long crowds from
+// blocks of change points; what it draws must be what walking every change
+// point draws, also for crowds that never reach both levels.
+TEST(ChangePointPainterTest, TheSummaryDrawsWhatTheWalkDraws) {
+  struct Case {
+    const char* what;
+    int kind;
+    std::function<int(int)> value;
+  };
+  const std::vector<Case> cases = {
+      {"high written again and again", KIND_SIGNAL, [](int) { return LV_H; }},
+      {"high and floating", KIND_SIGNAL, [](int i) { return i % 2 ? LV_H : LV_Z; }},
+      {"floating with a low now and then", KIND_SIGNAL, [](int i) { return i % 5000 == 0 ? LV_L : LV_Z; }},
+      {"slow changes", KIND_SIGNAL, [](int i) { return i % 2 ? LV_ALH : LV_AHL; }},
+      {"bus values and unknowns", KIND_BUS, [](int i) { return i % 7 ? LV_BUS : LV_X; }},
+      {"values outside the tables", KIND_PATTERN, [](int i) { return i % 3 ? LV_Q1 : 40; }},
+  };
+  for (const Case& c : cases) {
+    CPlsDoc doc;
+    SetUpChart(doc);
+    doc.timeAxis.tickTime = 3e5;  // 3000 change points to a column
+    CSignal row = Row(c.kind, {});
+    for (int i = 0; i <= 300'000; ++i) row.edges.push_back(Edge(i, c.value(i), 90, c.kind == KIND_BUS ? "a" : ""));
+    row.smoothSlow = 1;
+    doc.signals.clear();
+    doc.signals.push_back(row);
+    RecordingSurface walked;
+    DrawRows(walked, doc, DrawOptions{});
+    doc.signals.RefreshSummaries();
+    ASSERT_NE(doc.signals.Summary(0), nullptr) << c.what;
+    RecordingSurface summarised;
+    DrawRows(summarised, doc, DrawOptions{});
+    EXPECT_EQ(summarised.calls(), walked.calls()) << c.what;
+  }
 }
 
 TEST(ChangePointPainterTest, ChangePointsOffScreenCostNothing) {
