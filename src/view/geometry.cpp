@@ -188,13 +188,9 @@ double VisibleTime(const CPlsDoc& doc, double t) { return t - HiddenBefore(doc, 
 double TimePerPixel(const CPlsDoc& doc) { return doc.timeAxis.tickTime / doc.timeAxis.tickSpacing; }
 
 TimeToXMap::TimeToXMap(const CPlsDoc& doc)
-    : doc_(doc), waveLeft_(WaveLeft(doc)), leftVisible_(VisibleTime(doc, doc.timeAxis.leftTime)) {}
-
-double TimeToXMap::operator()(double t) const {
-  const TimeAxis& axis = doc_.timeAxis;
-  const double visible = VisibleTime(doc_, t) - leftVisible_;
-  return waveLeft_ + std::ceil(visible * axis.tickSpacing / axis.tickTime);
-}
+    : doc_(doc), hidden_(!doc.timeAxis.hiddenRanges.empty()), waveLeft_(WaveLeft(doc)),
+      leftVisible_(VisibleTime(doc, doc.timeAxis.leftTime)), tickSpacing_(doc.timeAxis.tickSpacing),
+      tickTime_(doc.timeAxis.tickTime) {}
 
 double TimeToX(const CPlsDoc& doc, double t) { return TimeToXMap(doc)(t); }
 

@@ -18,6 +18,7 @@
 // firstRow with CommitView).
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -65,12 +66,26 @@ double TimeToX(const CPlsDoc& doc, double t);
 class TimeToXMap {
  public:
   explicit TimeToXMap(const CPlsDoc& doc);
-  double operator()(double t) const;
+  double operator()(double t) const {
+    // Without hidden ranges the visible time is the time itself.
+    const double visible = (hidden_ ? VisibleTime(doc_, t) : t) - leftVisible_;
+    return waveLeft_ + std::ceil(visible * tickSpacing_ / tickTime_);
+  }
+  // About the last time whose x is `x` (off by rounding at most), for
+  // skipping over the times of a pixel column without mapping each; NaN
+  // where hidden ranges make the map uneven.
+  double ColumnEnd(int x) const {
+    if (hidden_) return std::nan("");
+    return leftVisible_ + (x - waveLeft_) * tickTime_ / tickSpacing_;
+  }
 
  private:
   const CPlsDoc& doc_;
+  bool hidden_;
   double waveLeft_;
   double leftVisible_;
+  double tickSpacing_;
+  double tickTime_;
 };
 // x of a time relative to the origin.
 double OffsetToX(const CPlsDoc& doc, double r);

@@ -23,6 +23,9 @@ namespace {
 
 constexpr int kTextIndent = 6;
 constexpr int kEdgeMarkWidth = 2;
+// Crowds up to this many change points are walked in order; longer ones are
+// searched.
+constexpr size_t kCrowdWalk = 64;
 // Truncated clocks end in this mark.
 constexpr char kTruncatedMark[] = "\xE2\x80\xA5\xE2\x80\xA5";  // "‥‥"
 
@@ -154,6 +157,7 @@ class ChangePointPainter {
   const int waveLeft_;
   const int viewRight_;
   std::array<Cached, 8> cache_{};
+  size_t lastCrowd_ = 0;
   Block block_;
 };
 
@@ -182,8 +186,25 @@ size_t ChangePointPainter::RunEnd(size_t k) {
   const int x = X(k);
   if (X(k + 1) != x || X(k + 2) != x) return k;
   size_t same = k + 2;
+  // Most crowds are a few dozen change points: walk their times in order up
+  // to about where the column ends, which reads memory as it lies, then
+  // settle the last one exactly.
+  if (const double end = toX_.ColumnEnd(x); !std::isnan(end)) {
+    const size_t limit = std::min(n_, same + kCrowdWalk);
+    size_t j = same + 1;
+    while (j < limit && edges_[j].time <= end) ++j;
+    while (j > same + 1 && XOf(j - 1) != x) --j;
+    if (j < limit || j == n_) {
+      while (j < n_ && XOf(j) == x) ++j;
+      lastCrowd_ = j - 1 - k;
+      return j - 1;
+    }
+    same = j - 1;
+  }
   size_t beyond = n_;
-  for (size_t step = 1;; step *= 2) {
+  // Neighbouring columns hold about as many change points, so the first step
+  // is the size of the crowd before.
+  for (size_t step = std::max<size_t>(lastCrowd_, 1);; step *= 2) {
     const size_t probe = same + step;
     if (probe >= n_) break;
     if (XOf(probe) != x) {
@@ -200,6 +221,7 @@ size_t ChangePointPainter::RunEnd(size_t k) {
       beyond = mid;
     }
   }
+  lastCrowd_ = same - k;
   return same;
 }
 

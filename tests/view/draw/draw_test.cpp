@@ -7,6 +7,8 @@
 #include <cmath>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -732,6 +734,56 @@ TEST(ChangePointPainterTest, CrowdsJoinIntoBlocksOnlyWithOneThinSolidPen) {
     EXPECT_TRUE(Select(calls, [](const DrawCall& c) { return c.kind == DrawCallKind::FillRect && c.color == kEdge; })
                     .empty());
     EXPECT_GE(LinesIn(calls, kEdge).size(), 20u);
+  }
+}
+
+// Which columns are drawn as crowds (a bar, or part of a block) must follow
+// from the times alone: at least three change points in the column. Crowds
+// of every size, at a zoom whose columns end at awkward times, with and
+// without a hidden range.
+TEST(ChangePointPainterTest, CrowdsAreTheColumnsWithThreeOrMoreChangePoints) {
+  for (const bool hidden : {false, true}) {
+    CPlsDoc doc;
+    SetUpChart(doc);
+    doc.timeAxis.tickTime = 7 * 333.3;  // 23.331 ps per pixel
+    if (hidden) doc.timeAxis.hiddenRanges = {{4000.5, 5000.25}};
+    uint32_t seed = 12345;
+    const auto next = [&seed](uint32_t n) {
+      seed = seed * 1103515245u + 12345u;
+      return (seed >> 8) % n;
+    };
+    CSignal row = Row(KIND_SIGNAL, {});
+    double t = 0;
+    for (int i = 0; i < 40000; ++i) {
+      // Now a burst of close change points, now a pause.
+      t += next(6) == 0 ? 20.0 + next(80) : 0.5 + next(450) * 0.01;
+      row.edges.push_back(Edge(t, i % 2 ? LV_H : LV_L));
+    }
+    std::map<int, int> perColumn;
+    for (const SEdge& edge : row.edges) ++perColumn[static_cast<int>(TimeToX(doc, edge.time))];
+    std::set<int> expected;
+    for (auto [x, count] : perColumn) {
+      if (count >= 3 && x >= kWaveLeft && x < kWidth) expected.insert(x);
+    }
+    ASSERT_GT(expected.size(), 100u);
+    ASSERT_GT(std::count_if(perColumn.begin(), perColumn.end(),
+                            [](const auto& column) { return column.first < kWidth && column.second < 3; }),
+              20);
+    std::set<int> drawn;
+    for (const DrawCall& c : DrawOneRow(doc, row)) {
+      if (c.color != kEdge) continue;
+      if (c.kind == DrawCallKind::FillRect) {
+        for (int x = c.rect.left; x < c.rect.right; ++x) drawn.insert(x);
+      } else if (c.kind == DrawCallKind::Line && c.x1 == c.x2 && std::abs(c.y1 - c.y2) == kBase - kHigh &&
+                 perColumn[c.x1] >= 3) {
+        drawn.insert(c.x1);
+      }
+    }
+    std::set<int> expectedShown;
+    for (int x : expected) {
+      if (x < kWidth) expectedShown.insert(x);
+    }
+    EXPECT_EQ(drawn, expectedShown) << (hidden ? "with" : "without") << " a hidden range";
   }
 }
 
