@@ -45,43 +45,54 @@ struct Editor {
   std::string error;
 };
 
+std::unique_ptr<Editor> theEditor;
+
+// The editor, the chart imported on first use.
 Editor& TheEditor() {
-  static Editor editor = [] {
-    Editor e;
-    const char* path = std::getenv("PULSOR_BENCH_VCD");
-    if (!path || !std::filesystem::exists(path)) {
-      e.error = "set PULSOR_BENCH_VCD to a VCD file (bench/vcd_import.sh makes one)";
-      return e;
-    }
-    e.frame = std::make_unique<CMainFrame>();
-    e.frame->resize(1800, 1300);
-    e.frame->show();
-    if (!QTest::qWaitForWindowExposed(e.frame.get())) {
-      e.error = "the editor's window did not show";
-      return e;
-    }
-    SetImportFileChooser([path](QWidget*, const ImportCommand&) { return QString::fromUtf8(path); });
-    const auto start = std::chrono::steady_clock::now();
-    e.frame->findChild<QAction*>("actionImportVcd")->trigger();
-    const bool done = QTest::qWaitFor(
-        [&] {
-          e.child = e.frame->ActiveChild();
-          return e.child && !e.child->doc().signals.empty() &&
-                 e.frame->findChild<QWidget*>("importProgress") == nullptr;
-        },
-        600'000);
-    e.importSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    SetImportFileChooser({});
-    if (!done) {
-      e.error = "the import did not finish";
-      return e;
-    }
-    e.child->showMaximized();
-    e.child->view()->viewport()->resize(1600, 1000);
-    QTest::qWait(200);
+  if (theEditor) return *theEditor;
+  theEditor = std::make_unique<Editor>();
+  Editor& e = *theEditor;
+  const char* path = std::getenv("PULSOR_BENCH_VCD");
+  if (!path || !std::filesystem::exists(path)) {
+    e.error = "set PULSOR_BENCH_VCD to a VCD file (bench/vcd_import.sh makes one)";
     return e;
-  }();
-  return editor;
+  }
+  e.frame = std::make_unique<CMainFrame>();
+  // A chart area of about 1600 x 1000 once menus, bars and columns are
+  // taken off.
+  e.frame->resize(1616, 1096);
+  e.frame->show();
+  if (!QTest::qWaitForWindowExposed(e.frame.get())) {
+    e.error = "the editor's window did not show";
+    return e;
+  }
+  SetImportFileChooser([path](QWidget*, const ImportCommand&) { return QString::fromUtf8(path); });
+  const auto start = std::chrono::steady_clock::now();
+  e.frame->findChild<QAction*>("actionImportVcd")->trigger();
+  const bool done = QTest::qWaitFor(
+      [&] {
+        e.child = e.frame->ActiveChild();
+        return e.child && !e.child->doc().signals.empty() &&
+               e.frame->findChild<QWidget*>("importProgress") == nullptr;
+      },
+      600'000);
+  e.importSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  SetImportFileChooser({});
+  if (!done) {
+    e.error = "the import did not finish";
+    return e;
+  }
+  e.child->showMaximized();
+  QTest::qWait(200);
+  return e;
+}
+
+// Closes the editor while Qt is still there.
+void CloseEditor() {
+  if (!theEditor) return;
+  if (theEditor->child) theEditor->child->doc().SetModified(false);
+  if (theEditor->frame) theEditor->frame->close();
+  theEditor.reset();
 }
 
 CPlsView* View(benchmark::State& state) {
@@ -91,7 +102,10 @@ CPlsView* View(benchmark::State& state) {
     return nullptr;
   }
   state.counters["import_seconds"] = editor.importSeconds;
-  return editor.child->view();
+  CPlsView* view = editor.child->view();
+  state.counters["width"] = view->viewport()->width();
+  state.counters["height"] = view->viewport()->height();
+  return view;
 }
 
 void Repaint(CPlsView* view) {
@@ -139,6 +153,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
+  CloseEditor();
   benchmark::Shutdown();
   return 0;
 }
