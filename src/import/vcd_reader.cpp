@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -109,6 +110,24 @@ const char* TokenEnd(const char* p, const char* end) {
     p += 8;
   }
   while (p != end && !IsBlank(*p)) ++p;
+  return p;
+}
+
+// The first byte in [p, end) that is a blank, a line feed or any other
+// control character, or end. Eight bytes are looked at together; the lowest
+// marked byte of a word is the first such byte.
+const char* PrintableEnd(const char* p, const char* end) {
+  constexpr uint64_t kOnes = 0x0101010101010101ULL;
+  if constexpr (std::endian::native == std::endian::little) {
+    while (end - p >= 8) {
+      uint64_t word;
+      std::memcpy(&word, p, sizeof word);
+      const uint64_t marks = (word - kOnes * '!') & ~word & (kOnes * 0x80);
+      if (marks != 0) return p + std::countr_zero(marks) / 8;
+      p += 8;
+    }
+  }
+  while (p != end && static_cast<unsigned char>(*p) > ' ') ++p;
   return p;
 }
 
@@ -291,6 +310,13 @@ class VcdReader {
 
   // One line without its line feed. False after an error (result_ holds it).
   bool ReadLine(std::string_view line);
+  // The line at `p`, when it is one of the lines a dump consists of by the
+  // million and ends at a line feed before `end`: a change or a timestamp of
+  // one token ("1!", "#250") or a value and its code with one blank between
+  // ("b1010 %"). Read straight from the block, it moves `p` behind its line
+  // feed. Any other line is left where it is for ReadLine.
+  enum class Quick { No, Read, Failed };
+  Quick QuickLine(const char*& p, const char* end);
   // Called after each block of the file is read.
   void AfterBlock(int64_t bytesRead, int64_t fileSize);
   // The steps after the last line; false after an error.
@@ -433,6 +459,29 @@ bool VcdReader::ReadLine(std::string_view line) {
     ++ignoredLines_;
   }
   return true;
+}
+
+VcdReader::Quick VcdReader::QuickLine(const char*& p, const char* end) {
+  if (section_ != SECTION_NONE || *p == '$') return Quick::No;
+  const char* const first = p;
+  const char* stop = PrintableEnd(first, end);
+  if (stop == first || stop == end) return Quick::No;
+  const std::string_view token(first, static_cast<size_t>(stop - first));
+  bool ok = false;
+  if (*stop == '\n') {
+    ++lineNumber_;
+    ok = OneTokenChange(token);
+  } else if (*stop == ' ') {
+    const char* const code = stop + 1;
+    stop = PrintableEnd(code, end);
+    if (stop == code || stop == end || *stop != '\n') return Quick::No;
+    ++lineNumber_;
+    ok = VectorChange(token, std::string_view(code, static_cast<size_t>(stop - code)));
+  } else {
+    return Quick::No;
+  }
+  p = stop + 1;
+  return ok ? Quick::Read : Quick::Failed;
 }
 
 bool VcdReader::HandleSectionToken(std::string_view token) {
@@ -778,15 +827,21 @@ ReadEnd ReadLines(std::FILE* file, int64_t fileSize, ImportProgress* progress, i
       break;
     }
     bytesRead += static_cast<int64_t>(got);
-    const char* base = buffer.data();
-    const size_t end = held + got;
-    size_t start = 0;
-    while (const void* found = std::memchr(base + start, '\n', end - start)) {
-      const size_t stop = static_cast<size_t>(static_cast<const char*>(found) - base);
-      if (!reader.ReadLine(std::string_view(base + start, stop - start))) return ReadEnd::Stopped;
-      start = stop + 1;
+    const char* const base = buffer.data();
+    const char* const end = base + held + got;
+    const char* line = base;
+    while (line != end) {
+      const VcdReader::Quick quick = reader.QuickLine(line, end);
+      if (quick == VcdReader::Quick::Read) continue;
+      if (quick == VcdReader::Quick::Failed) return ReadEnd::Stopped;
+      const void* found = std::memchr(line, '\n', static_cast<size_t>(end - line));
+      if (!found) break;
+      const char* const feed = static_cast<const char*>(found);
+      if (!reader.ReadLine(std::string_view(line, static_cast<size_t>(feed - line)))) return ReadEnd::Stopped;
+      line = feed + 1;
     }
-    held = end - start;
+    const size_t start = static_cast<size_t>(line - base);
+    held = static_cast<size_t>(end - line);
     if (held > kMaxLineLength) return ReadEnd::LineTooLong;
     if (start > 0 && held > 0) std::memmove(buffer.data(), base + start, held);
     // Keep room for a block's worth of reading behind a long unfinished line.
