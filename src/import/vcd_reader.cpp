@@ -16,9 +16,8 @@
 #include <vector>
 
 #include "document/encoding.h"
-#include "import/edge_room.h"
+#include "import/edge_spool.h"
 #include "import/import_messages.h"
-#include "import/row_collector.h"
 #include "model/page_feeder.h"
 #include "model/page_memory.h"
 #include "model/time_value.h"
@@ -51,10 +50,6 @@ constexpr int64_t kSpareChangePoints = int64_t{1} << 26;
 // one block. Long texts rarely repeat and are not worth a table entry.
 constexpr size_t kMaxSharedTextLength = 128;
 constexpr size_t kMaxSharedTexts = size_t{1} << 16;
-// Rows get room for their projected change points once a file of at least
-// kProjectFrom bytes is read to 1/kProjectAfterPart.
-constexpr int64_t kProjectFrom = int64_t{32} << 20;
-constexpr int64_t kProjectAfterPart = 32;
 // Bus values are widened to their declared width, which may make a text many
 // times longer than the file wrote it ("b1" for a 1000-bit vector). The texts
 // made may take this much, and twice what was read of the file, before the
@@ -318,7 +313,7 @@ class VcdReader {
   enum class Quick { No, Read, Failed };
   Quick QuickLine(const char*& p, const char* end);
   // Called after each block of the file is read.
-  void AfterBlock(int64_t bytesRead, int64_t fileSize);
+  void AfterBlock(int64_t bytesRead) { bytesRead_ = bytesRead; }
   // The steps after the last line; false after an error.
   bool Finish(CPlsDoc& doc, int64_t bytesRead);
 
@@ -350,16 +345,14 @@ class VcdReader {
   bool VectorChange(std::string_view value, std::string_view code);
   // A change point at the current time, on its way to the row.
   void Append(int row, int32_t value, EdgeText&& busText = {}) {
-    collector_.Add(static_cast<size_t>(row), ImportEdge(value, now_, std::move(busText)));
+    spool_.Add(static_cast<size_t>(row), ImportEdge(value, now_, std::move(busText)));
   }
   void Append(int row, EdgeText&& busText) { Append(row, LV_BUS, std::move(busText)); }
   // A binary bus value as wide as its variable was declared.
   std::string_view Widened(int row, std::string_view digits);
 
-  bool CopyAliases(int64_t bytesRead);
-  void FillEmptyRows();
-  void ExtendRows(double endTime);
-  void StartRowsAtZero();
+  bool CheckAliases(int64_t bytesRead);
+  void PlaceRows(double chartEndTime);
   void SetViewScale(CPlsDoc& doc) const;
 
   ImportResult& result_;
@@ -379,7 +372,7 @@ class VcdReader {
 
   double unit_ = 0.0;  // ps per time step; 0 until a time unit is read
   std::vector<CSignal> rows_;
-  RowCollector collector_{rows_, &feeder_};  // after the rows: it stops before they go
+  EdgeSpool spool_{&feeder_};
   std::vector<uint8_t> rowIsBus_;
   std::vector<int> declaredWidth_;  // as the file declares it, above 64 too
   std::string widened_;
@@ -396,7 +389,6 @@ class VcdReader {
 
   int64_t ignoredLines_ = 0;
   int64_t firstIgnoredLine_ = 0;
-  bool reserved_ = false;
 };
 
 bool VcdReader::ReadLine(std::string_view line) {
@@ -583,9 +575,11 @@ bool VcdReader::DeclareVariable() {
   const bool bus = size > 1;
   SignalParams params = ImportSignalParams(bus ? KIND_BUS : KIND_SIGNAL, std::move(name), size);
   if (bus) params.radix = RADIX_BIN;
+  // The change points come from the file: the one a new row starts with goes
+  // at once, so it is made without a text.
+  params.startValue = LV_X;
   CSignal row = MakeSignal(params);
-  row.edges.clear();
-  collector_.Flush();  // no change point is on its way while the list grows
+  row.edges = EdgeList();
   const int index = static_cast<int>(rows_.size());
   rows_.push_back(std::move(row));
   rowIsBus_.push_back(bus ? 1 : 0);
@@ -703,39 +697,12 @@ std::string_view VcdReader::Widened(int row, std::string_view digits) {
 }
 
 
-// Filling fresh memory is the largest cost of a big import, and growing a row
-// by doubling writes most change points twice, each time into fresh memory.
-// So once a small part of a large file is read, every row gets the room its
-// pace so far projects for the whole file; rows that speed up later still
-// grow by doubling, and Finish gives back what a row did not use.
-void VcdReader::AfterBlock(int64_t bytesRead, int64_t fileSize) {
-  bytesRead_ = bytesRead;
-  if (reserved_ || fileSize < kProjectFrom || bytesRead < fileSize / kProjectAfterPart) return;
-  reserved_ = true;
-  const double scale = static_cast<double>(fileSize) / static_cast<double>(bytesRead);
-  for (size_t row = 0; row < rows_.size(); ++row) {
-    // Quiet rows are left alone: a dump may declare a million of them.
-    const size_t added = collector_.Added(row);
-    if (added < 64) continue;
-    collector_.Reserve(row, static_cast<size_t>(static_cast<double>(added) * scale * 1.1));
-  }
-}
-
 bool VcdReader::Finish(CPlsDoc& doc, int64_t bytesRead) {
-  collector_.Flush();
-  feeder_.Stop();
-  if (!CopyAliases(bytesRead)) return false;
-  FillEmptyRows();
-  double endTime = doc.ChartEndTime();
-  for (const CSignal& row : rows_) endTime = std::max(endTime, row.edges.back().time);
-  ExtendRows(endTime);
-  StartRowsAtZero();
-
+  if (!CheckAliases(bytesRead)) return false;
+  PlaceRows(doc.ChartEndTime());
+  spool_.Clear();
   doc.signals.reserve(doc.signals.size() + rows_.size());
-  for (CSignal& row : rows_) {
-    FitEdges(row.edges);
-    doc.signals.push_back(std::move(row));
-  }
+  for (CSignal& row : rows_) doc.signals.push_back(std::move(row));
   rows_.clear();
   SetViewScale(doc);
   doc.ExtendClocks(XToTime(doc, doc.viewWidth));
@@ -749,47 +716,65 @@ bool VcdReader::Finish(CPlsDoc& doc, int64_t bytesRead) {
   return true;
 }
 
-bool VcdReader::CopyAliases(int64_t bytesRead) {
+// Alias rows get copies of their signal's change points.
+bool VcdReader::CheckAliases(int64_t bytesRead) {
   int64_t total = 0;
-  for (const CSignal& row : rows_) total += static_cast<int64_t>(row.edges.size());
+  for (size_t row = 0; row < rows_.size(); ++row) total += static_cast<int64_t>(spool_.Count(row));
   for (const auto& [alias, original] : aliases_) {
-    total += static_cast<int64_t>(rows_[static_cast<size_t>(original)].edges.size());
+    total += static_cast<int64_t>(spool_.Count(static_cast<size_t>(original)));
   }
   // The file as a whole is at fault, not one line of it.
   if (total > bytesRead + kSpareChangePoints) return FailAt(msg::VcdTooManyChangePoints, 0);
-  for (const auto& [alias, original] : aliases_) {
-    const EdgeList& edges = rows_[static_cast<size_t>(original)].edges;
-    rows_[static_cast<size_t>(alias)].edges.assign(edges.begin(), edges.end());
-  }
   return true;
 }
 
-void VcdReader::FillEmptyRows() {
-  for (CSignal& row : rows_) {
-    if (row.edges.empty()) row.edges.push_back(ImportEdge(LV_X, 0.0));
-  }
-}
+// Every row gets the change points the file recorded for it, in a block of
+// exactly their number, all blocks side by side. Finishing adds to them:
+// before a row's first recorded change its value is unknown, a row without
+// any change is unknown throughout, and every row shows its last value up to
+// the chart's end, where a copy of its last change point (value, text and
+// style) is added. Nothing recorded is removed. An alias row repeats the row
+// of its signal.
+void VcdReader::PlaceRows(double chartEndTime) {
+  const size_t count = rows_.size();
+  std::vector<int> aliasOf(count, -1);
+  for (const auto& [alias, original] : aliases_) aliasOf[static_cast<size_t>(alias)] = original;
 
-// Every row shows its last value up to the chart's end: a copy of its last
-// change point (value, text and style) is added there. Nothing recorded is
-// removed.
-void VcdReader::ExtendRows(double endTime) {
-  for (CSignal& row : rows_) {
-    if (row.edges.back().time < endTime) {
-      SEdge last = row.edges.back();
-      last.time = endTime;
-      MakeRoom(row.edges);
-      row.edges.push_back(std::move(last));
+  double endTime = chartEndTime;
+  for (size_t row = 0; row < count; ++row) {
+    const SEdge* last = spool_.Back(row);
+    if (aliasOf[row] < 0) endTime = std::max(endTime, last ? last->time : 0.0);
+  }
+  std::vector<size_t> sizes(count);
+  size_t total = 0;
+  for (size_t row = 0; row < count; ++row) {
+    const size_t recorded = spool_.Count(aliasOf[row] < 0 ? row : static_cast<size_t>(aliasOf[row]));
+    if (aliasOf[row] >= 0) {
+      sizes[row] = sizes[static_cast<size_t>(aliasOf[row])];
+    } else if (recorded == 0) {
+      sizes[row] = endTime > 0.0 ? 2 : 1;
+    } else {
+      sizes[row] = recorded + (spool_.Front(row)->time > 0.0 ? 1 : 0) + (spool_.Back(row)->time < endTime ? 1 : 0);
     }
+    total += sizes[row];
   }
-}
 
-// Before a row's first recorded change its value is unknown.
-void VcdReader::StartRowsAtZero() {
-  for (CSignal& row : rows_) {
-    if (row.edges.front().time > 0.0) {
-      MakeRoom(row.edges);
-      row.edges.insert(row.edges.begin(), ImportEdge(LV_X, 0.0));
+  PackedBlocks blocks(total * sizeof(SEdge), &feeder_);
+  for (size_t row = 0; row < count; ++row) {
+    EdgeList& edges = rows_[row].edges;
+    blocks.Reserve(edges, sizes[row]);
+    if (aliasOf[row] >= 0) {
+      const EdgeList& original = rows_[static_cast<size_t>(aliasOf[row])].edges;
+      edges.assign(original.begin(), original.end());
+      continue;
+    }
+    const SEdge* first = spool_.Front(row);
+    if (!first || first->time > 0.0) edges.push_back(ImportEdge(LV_X, 0.0));
+    spool_.MoveTo(row, edges);
+    if (edges.back().time < endTime) {
+      SEdge last = edges.back();
+      last.time = endTime;
+      edges.push_back(std::move(last));
     }
   }
 }
@@ -846,7 +831,7 @@ ReadEnd ReadLines(std::FILE* file, int64_t fileSize, ImportProgress* progress, i
     if (start > 0 && held > 0) std::memmove(buffer.data(), base + start, held);
     // Keep room for a block's worth of reading behind a long unfinished line.
     if (held * 2 > buffer.size()) buffer.resize(std::min(buffer.size() * 2, kMaxLineLength + kReadBlock));
-    reader.AfterBlock(bytesRead, fileSize);
+    reader.AfterBlock(bytesRead);
     if (progress) {
       const double fraction = fileSize > 0 ? std::min(1.0, static_cast<double>(bytesRead) / fileSize) : 0.0;
       if (!progress->Report(fraction)) return ReadEnd::Cancelled;
