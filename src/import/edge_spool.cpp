@@ -29,6 +29,7 @@ void EdgeSpool::NextChunk(Row& row) {
   size_t units = kFirstUnits;
   if (row.last) {
     row.sealed += row.last->capacity;
+    sealed_ += row.last->capacity;
     units = std::min(2 * (row.last->capacity + 1), kMostUnits);
   }
   Chunk* chunk = Cut(units);
@@ -87,6 +88,7 @@ void EdgeSpool::Clear() {
     }
   }
   rows_ = {};
+  sealed_ = 0;
   if (spare_) slabs_.push_back(spare_);
   spare_ = nullptr;
   for (char* slab : slabs_) {

@@ -45,6 +45,9 @@ class EdgeSpool {
     const Row& r = rows_[row];
     return r.sealed + static_cast<size_t>(r.next - r.last->Edges());
   }
+  // How many change points the spool holds at least (those in full chunks);
+  // unlike a sum of Count over the rows, this costs nothing.
+  size_t CountAtLeast() const { return sealed_; }
   // The first and the last change point of `row`; nullptr when it has none.
   const SEdge* Front(size_t row) const { return Count(row) ? rows_[row].first->Edges() : nullptr; }
   const SEdge* Back(size_t row) const { return Count(row) ? rows_[row].next - 1 : nullptr; }
@@ -84,6 +87,7 @@ class EdgeSpool {
   char* free_ = nullptr;      // the current slab's first free byte
   char* slabEnd_ = nullptr;
   char* spare_ = nullptr;     // the next slab, made ready in advance
+  size_t sealed_ = 0;         // change points in full chunks
 };
 
 }  // namespace pulsor

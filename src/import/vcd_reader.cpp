@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -50,6 +51,10 @@ constexpr int64_t kSpareChangePoints = int64_t{1} << 26;
 // one block. Long texts rarely repeat and are not worth a table entry.
 constexpr size_t kMaxSharedTextLength = 128;
 constexpr size_t kMaxSharedTexts = size_t{1} << 16;
+// Once a file of at least kPrepareFrom bytes is read to 1/kPrepareAfterPart,
+// the memory its rows will take starts to be made ready.
+constexpr int64_t kPrepareFrom = int64_t{16} << 20;
+constexpr int64_t kPrepareAfterPart = 16;
 // Bus values are widened to their declared width, which may make a text many
 // times longer than the file wrote it ("b1" for a 1000-bit vector). The texts
 // made may take this much, and twice what was read of the file, before the
@@ -156,14 +161,18 @@ std::string OutsideText(std::string_view bytes) {
 // drives ('H' a pull-up, 'L' a pull-down) are levels a reader of the chart
 // expects to see as such; showing a pulled-up line as unknown would hide
 // exactly what a bus with open-drain lines is about.
-int BitValue(char c) {
-  switch (c) {
-    case '0': case 'L': case 'l': return LV_L;
-    case '1': case 'H': case 'h': return LV_H;
-    case 'z': case 'Z': return LV_Z;
-    default: return LV_X;
-  }
-}
+constexpr std::array<uint8_t, 256> kBitValues = [] {
+  std::array<uint8_t, 256> values{};
+  values.fill(LV_X);
+  for (unsigned char c : {'0', 'L', 'l'}) values[c] = LV_L;
+  for (unsigned char c : {'1', 'H', 'h'}) values[c] = LV_H;
+  for (unsigned char c : {'z', 'Z'}) values[c] = LV_Z;
+  return values;
+}();
+
+// A look-up rather than a switch: the values of a dump follow no pattern a
+// branch could guess.
+int BitValue(char c) { return kBitValues[static_cast<unsigned char>(c)]; }
 
 int VectorBitValue(std::string_view text) { return text.size() == 1 ? BitValue(text[0]) : LV_X; }
 
@@ -244,21 +253,46 @@ class IdentifierMap {
   size_t longest_ = 0;
 };
 
-// Bus value texts. A bus that keeps returning to a few values (a state, an
-// address, a narrow counter) gets one shared block per distinct text; a bus
-// whose values rarely repeat (data) soon stops being looked up, since a table
-// entry per value would cost more than it saves.
+// The number a value of binary digits (and nothing else) stands for, when
+// it has at most 32 of them.
+bool BinaryNumber(std::string_view digits, uint32_t& number) {
+  if (digits.empty() || digits.size() > 32) return false;
+  uint32_t value = 0;
+  for (char c : digits) {
+    const auto bit = static_cast<uint32_t>(c - '0');
+    if (bit > 1) return false;
+    value = value << 1 | bit;
+  }
+  number = value;
+  return true;
+}
+
+// Digits put before a bus value to widen it: `count` times `digit`.
+struct Padding {
+  char digit = '0';
+  size_t count = 0;
+};
+
+// Bus value texts. Every value of a narrow bus gets one shared block, made
+// the first time the value is seen. Of the other buses, one that keeps
+// returning to a few values (a state, an address) gets one shared block per
+// distinct text too; a bus whose values rarely repeat (data) soon stops being
+// looked up, since a table entry per value would cost more than it saves.
 class BusTexts {
  public:
+  // Buses up to this width (256 values) are narrow.
+  static constexpr size_t kNarrowWidth = 8;
+
   explicit BusTexts(PageFeeder* feeder) : arena_(feeder) {}
 
-  EdgeText Get(size_t row, std::string_view bytes) {
+  // The text of `padding` and `digits` for `row`.
+  EdgeText Get(size_t row, std::string_view digits, Padding padding = {}) {
     if (row >= rows_.size()) rows_.resize(row + 1);
     Sharing& sharing = rows_[row];
-    if (sharing.off || bytes.size() > kMaxSharedTextLength) {
-      made_ += static_cast<int64_t>(bytes.size());
-      return MakeText(bytes);
-    }
+    if (sharing.off || padding.count + digits.size() > kMaxSharedTextLength) return MakeText(digits, padding);
+    scratch_.assign(padding.count, padding.digit);
+    scratch_.append(digits);
+    const std::string_view bytes = scratch_;
     ++sharing.lookups;
     auto it = texts_.find(bytes);
     if (it != texts_.end()) {
@@ -269,9 +303,23 @@ class BusTexts {
     // Values that are never seen again would grow the table without end;
     // starting afresh keeps it small and costs only some sharing.
     if (texts_.size() >= kMaxSharedTexts) texts_.clear();
-    made_ += static_cast<int64_t>(bytes.size());
-    EdgeText text = MakeText(bytes);
+    EdgeText text = MakeText(bytes, {});
     texts_.emplace(std::string(bytes), text);
+    return text;
+  }
+
+  // The text of `number` in `width` binary digits, `width` at most
+  // kNarrowWidth.
+  EdgeText Narrow(uint32_t number, size_t width) {
+    std::vector<EdgeText>& texts = narrow_[width];
+    if (texts.empty()) texts.resize(size_t{1} << width);
+    EdgeText& text = texts[number];
+    if (text.empty()) {
+      made_ += static_cast<int64_t>(width);
+      text = arena_.Make(width, [&](char* chars) {
+        for (size_t i = 0; i < width; ++i) chars[i] = static_cast<char>('0' + (number >> (width - 1 - i) & 1));
+      });
+    }
     return text;
   }
 
@@ -279,8 +327,14 @@ class BusTexts {
   int64_t MadeBytes() const { return made_; }
 
  private:
-  EdgeText MakeText(std::string_view bytes) {
-    return IsAscii(bytes) ? arena_.Make(bytes) : arena_.Make(DecodeOutsideText(bytes));
+  EdgeText MakeText(std::string_view digits, Padding padding) {
+    const size_t length = padding.count + digits.size();
+    made_ += static_cast<int64_t>(length);
+    if (!IsAscii(digits)) return arena_.Make(DecodeOutsideText(std::string(padding.count, padding.digit).append(digits)));
+    return arena_.Make(length, [&](char* chars) {
+      std::memset(chars, padding.digit, padding.count);
+      std::memcpy(chars + padding.count, digits.data(), digits.size());
+    });
   }
 
   static constexpr uint32_t kTrialLookups = 256;
@@ -291,6 +345,8 @@ class BusTexts {
   };
   std::vector<Sharing> rows_;
   std::unordered_map<std::string, EdgeText, TransparentHash, std::equal_to<>> texts_;
+  std::string scratch_;
+  std::array<std::vector<EdgeText>, kNarrowWidth + 1> narrow_;  // by width, then number
   EdgeTextArena arena_;
   int64_t made_ = 0;
 };
@@ -298,7 +354,9 @@ class BusTexts {
 // The state of one reading, fed line by line.
 class VcdReader {
  public:
-  explicit VcdReader(ImportResult& result) : result_(result) {}
+  explicit VcdReader(ImportResult& result) : result_(result) {
+    for (int32_t value = 0; value < LOGIC_VALUE_COUNT; ++value) looks_[static_cast<size_t>(value)] = ImportLookId(value);
+  }
   // The feeder's thread stops before any block it may be working on is given
   // back.
   ~VcdReader() { feeder_.Stop(); }
@@ -313,7 +371,7 @@ class VcdReader {
   enum class Quick { No, Read, Failed };
   Quick QuickLine(const char*& p, const char* end);
   // Called after each block of the file is read.
-  void AfterBlock(int64_t bytesRead) { bytesRead_ = bytesRead; }
+  void AfterBlock(int64_t bytesRead, int64_t fileSize);
   // The steps after the last line; false after an error.
   bool Finish(CPlsDoc& doc, int64_t bytesRead);
 
@@ -344,18 +402,26 @@ class VcdReader {
   bool ScalarChange(std::string_view token);
   bool VectorChange(std::string_view value, std::string_view code);
   // A change point at the current time, on its way to the row.
+  // (ImportEdge, with the looks of the logic values at hand.)
   void Append(int row, int32_t value, EdgeText&& busText = {}) {
-    spool_.Add(static_cast<size_t>(row), ImportEdge(value, now_, std::move(busText)));
+    SEdge edge;
+    edge.time = now_;
+    edge.SetLookId(looks_[static_cast<size_t>(value)]);
+    edge.text = std::move(busText);
+    spool_.Add(static_cast<size_t>(row), std::move(edge));
   }
   void Append(int row, EdgeText&& busText) { Append(row, LV_BUS, std::move(busText)); }
-  // A binary bus value as wide as its variable was declared.
-  std::string_view Widened(int row, std::string_view digits);
+  // The text of a binary bus value, as wide as its variable was declared.
+  EdgeText BinaryText(int row, std::string_view digits);
+  // What widens `digits` to the declared width of `row`.
+  Padding Widening(int row, std::string_view digits);
 
   bool CheckAliases(int64_t bytesRead);
   void PlaceRows(double chartEndTime);
   void SetViewScale(CPlsDoc& doc) const;
 
   ImportResult& result_;
+  std::array<uint32_t, LOGIC_VALUE_COUNT> looks_{};  // by logic value
   PageFeeder feeder_;
   int64_t lineNumber_ = 0;
 
@@ -373,9 +439,10 @@ class VcdReader {
   double unit_ = 0.0;  // ps per time step; 0 until a time unit is read
   std::vector<CSignal> rows_;
   EdgeSpool spool_{&feeder_};
+  // Where the rows go when the file is read (PlaceRows).
+  std::optional<PackedBlocks> rowBlocks_;
   std::vector<uint8_t> rowIsBus_;
   std::vector<int> declaredWidth_;  // as the file declares it, above 64 too
-  std::string widened_;
   bool wideningStopped_ = false;
   int64_t bytesRead_ = 0;
   IdentifierMap identifiers_;
@@ -641,7 +708,7 @@ bool VcdReader::ScalarChange(std::string_view token) {
   if (!rowIsBus_[static_cast<size_t>(row)]) {
     Append(row, value);
   } else if (value == LV_H || value == LV_L) {
-    Append(row, texts_.Get(static_cast<size_t>(row), Widened(row, value == LV_H ? "1" : "0")));
+    Append(row, BinaryText(row, value == LV_H ? "1" : "0"));
   } else {
     Append(row, value);
   }
@@ -661,7 +728,7 @@ bool VcdReader::VectorChange(std::string_view value, std::string_view code) {
   } else if (text == "x" || text == "X") {
     Append(row, LV_X);
   } else if (value[0] == 'b' || value[0] == 'B') {
-    Append(row, texts_.Get(static_cast<size_t>(row), Widened(row, text)));
+    Append(row, BinaryText(row, text));
   } else {
     Append(row, texts_.Get(static_cast<size_t>(row), text));  // a real number
   }
@@ -675,27 +742,53 @@ bool VcdReader::VectorChange(std::string_view value, std::string_view code) {
 // with 0 before a leading 0 or 1, with the leading x or z itself before an x
 // or z. Values that start with any other letter (VHDL's weak levels, say)
 // are kept as written, since the dump format gives no rule for them.
-std::string_view VcdReader::Widened(int row, std::string_view digits) {
+Padding VcdReader::Widening(int row, std::string_view digits) {
   const size_t width = static_cast<size_t>(declaredWidth_[static_cast<size_t>(row)]);
-  if (digits.empty() || digits.size() >= width) return digits;
+  if (digits.empty() || digits.size() >= width) return {};
   char pad = '0';
   switch (digits[0]) {
     case '0': case '1': break;
     case 'x': case 'X': case 'z': case 'Z': pad = digits[0]; break;
-    default: return digits;
+    default: return {};
   }
   if (texts_.MadeBytes() + static_cast<int64_t>(width) > kTextAllowance + 2 * bytesRead_) {
     if (!wideningStopped_) {
       result_.warnings.emplace_back(msg::VcdWideningStopped);
       wideningStopped_ = true;
     }
-    return digits;
+    return {};
   }
-  widened_.assign(width - digits.size(), pad);
-  widened_.append(digits);
-  return widened_;
+  return {pad, width - digits.size()};
 }
 
+EdgeText VcdReader::BinaryText(int row, std::string_view digits) {
+  const size_t width = static_cast<size_t>(declaredWidth_[static_cast<size_t>(row)]);
+  uint32_t number = 0;
+  if (width <= BusTexts::kNarrowWidth && digits.size() <= width && BinaryNumber(digits, number) &&
+      texts_.MadeBytes() + static_cast<int64_t>(width) <= kTextAllowance + 2 * bytesRead_) {
+    return texts_.Narrow(number, width);
+  }
+  return texts_.Get(static_cast<size_t>(row), digits, Widening(row, digits));
+}
+
+
+// The rows' change points are written once more when the file is read, into
+// memory the process has not used before, whose pages would cost more to
+// take than the copying. So once a large file is read in part, a stretch of
+// the room its rows project to is taken, and as many of its pages as the
+// spool holds change points for are made ready on the feeder's thread while
+// the reading goes on.
+void VcdReader::AfterBlock(int64_t bytesRead, int64_t fileSize) {
+  bytesRead_ = bytesRead;
+  if (!rowBlocks_) {
+    if (fileSize < kPrepareFrom || bytesRead < fileSize / kPrepareAfterPart) return;
+    // Generous: a stretch is only address space until its pages are used.
+    const double projected = static_cast<double>(spool_.CountAtLeast()) * static_cast<double>(fileSize) /
+                             static_cast<double>(bytesRead);
+    rowBlocks_.emplace(static_cast<size_t>(2 * projected + 65536) * sizeof(SEdge), &feeder_);
+  }
+  rowBlocks_->Prepare(spool_.CountAtLeast() * sizeof(SEdge));
+}
 
 bool VcdReader::Finish(CPlsDoc& doc, int64_t bytesRead) {
   if (!CheckAliases(bytesRead)) return false;
@@ -759,10 +852,12 @@ void VcdReader::PlaceRows(double chartEndTime) {
     total += sizes[row];
   }
 
-  PackedBlocks blocks(total * sizeof(SEdge), &feeder_);
+  // The stretch taken while reading, unless the rows outgrew it.
+  if (!rowBlocks_ || rowBlocks_->Room() < total * sizeof(SEdge)) rowBlocks_.emplace(total * sizeof(SEdge), &feeder_);
+  rowBlocks_->Prepare(total * sizeof(SEdge));
   for (size_t row = 0; row < count; ++row) {
     EdgeList& edges = rows_[row].edges;
-    blocks.Reserve(edges, sizes[row]);
+    rowBlocks_->Reserve(edges, sizes[row]);
     if (aliasOf[row] >= 0) {
       const EdgeList& original = rows_[static_cast<size_t>(aliasOf[row])].edges;
       edges.assign(original.begin(), original.end());
@@ -777,6 +872,7 @@ void VcdReader::PlaceRows(double chartEndTime) {
       edges.push_back(std::move(last));
     }
   }
+  rowBlocks_.reset();
 }
 
 // Eight pixels per time step; the ruler shows the file's own times; the main
@@ -831,7 +927,7 @@ ReadEnd ReadLines(std::FILE* file, int64_t fileSize, ImportProgress* progress, i
     if (start > 0 && held > 0) std::memmove(buffer.data(), base + start, held);
     // Keep room for a block's worth of reading behind a long unfinished line.
     if (held * 2 > buffer.size()) buffer.resize(std::min(buffer.size() * 2, kMaxLineLength + kReadBlock));
-    reader.AfterBlock(bytesRead);
+    reader.AfterBlock(bytesRead, fileSize);
     if (progress) {
       const double fraction = fileSize > 0 ? std::min(1.0, static_cast<double>(bytesRead) / fileSize) : 0.0;
       if (!progress->Report(fraction)) return ReadEnd::Cancelled;

@@ -121,16 +121,19 @@ void EdgeTextArena::Seal() {
 }
 
 EdgeText EdgeTextArena::Make(std::string_view text) {
-  if (text.empty()) return EdgeText();
+  return Make(text.size(), [&](char* chars) { std::memcpy(chars, text.data(), text.size()); });
+}
+
+char* EdgeTextArena::Room(std::size_t length, EdgeText& made) {
   EdgeText::Block* block = nullptr;
-  if (text.size() > kLongestInSlab) {
+  if (length > kLongestInSlab) {
     // A run of slabs of its own, given back whole when the text goes.
-    char* memory = EdgeTextSpace::Get().Take(SlabsFor(text.size()));
+    char* memory = EdgeTextSpace::Get().Take(SlabsFor(length));
     if (!memory) throw std::bad_alloc();
     block = std::construct_at(reinterpret_cast<EdgeText::Block*>(memory));
-    block->length = text.size();
+    block->length = length;
   } else {
-    const std::size_t bytes = EdgeText::BlockCount(text.size()) * sizeof(EdgeText::Block);
+    const std::size_t bytes = EdgeText::BlockCount(length) * sizeof(EdgeText::Block);
     if (!slab_ || static_cast<std::size_t>(reinterpret_cast<char*>(slab_) + kSlabBytes - next_) < bytes) {
       Seal();
       char* memory = spare_ ? spare_ : NewSlab();
@@ -149,15 +152,13 @@ EdgeText EdgeTextArena::Make(std::string_view text) {
     block = std::construct_at(reinterpret_cast<EdgeText::Block*>(next_));
     next_ += bytes;
     ++made_;
-    block->length = text.size() | EdgeText::kInSlab;
+    block->length = length | EdgeText::kInSlab;
   }
   block->refs.store(1, std::memory_order_relaxed);
   char* chars = reinterpret_cast<char*>(block + 1);
-  std::memcpy(chars, text.data(), text.size());
-  chars[text.size()] = '\0';
-  EdgeText made;
+  chars[length] = '\0';
   made.handle_ = EdgeText::HandleOf(block);
-  return made;
+  return chars;
 }
 
 }  // namespace pulsor

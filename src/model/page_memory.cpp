@@ -156,6 +156,8 @@ void SlabSpace::Give(char* first, std::size_t count) {
 
 namespace {
 
+bool MakeReady(char* begin, char* end);
+
 // Gives the whole pages of [begin, end) back to the system.
 void ReleasePages([[maybe_unused]] char* begin, [[maybe_unused]] char* end) noexcept {
 #if defined(__linux__)
@@ -210,28 +212,36 @@ struct PackedSpace {
   std::map<const char*, PackedBlocks::Stretch, std::less<>> stretches;
 };
 
-PackedBlocks::PackedBlocks(std::size_t bytes, PageFeeder* feeder) : feeder_(feeder) {
-  if (bytes == 0) return;
+PackedBlocks::PackedBlocks(std::size_t room, PageFeeder* feeder) : feeder_(feeder) {
+  if (room == 0) return;
   PackedSpace& space = PackedSpace::Get();
-  const std::size_t slabs = (bytes + SlabSpace::kSlabBytes - 1) / SlabSpace::kSlabBytes;
+  const std::size_t slabs = (room + SlabSpace::kSlabBytes - 1) / SlabSpace::kSlabBytes;
   char* first = space.slabs.Take(slabs);
   if (!first) return;
   {
     std::lock_guard<std::mutex> lock(space.mutex);
     space.stretches[first] = Stretch{slabs, 1};
   }
-  begin_ = next_ = first;
-  end_ = first + bytes;
-  if (feeder_) feeder_->Feed(begin_, bytes, true);
+  begin_ = next_ = prepared_ = first;
+  end_ = first + slabs * SlabSpace::kSlabBytes;
 }
 
 PackedBlocks::~PackedBlocks() {
   if (!begin_) return;
-  PackedSpace& space = PackedSpace::Get();
-  char* const stretchEnd = begin_ + (end_ - begin_ + SlabSpace::kSlabBytes - 1) / SlabSpace::kSlabBytes * SlabSpace::kSlabBytes;
-  if (feeder_) feeder_->Withdraw(begin_, static_cast<std::size_t>(end_ - begin_));
-  ReleasePages(next_, stretchEnd);
-  space.Release(begin_);
+  if (feeder_) feeder_->Withdraw(begin_, Room());
+  ReleasePages(next_, end_);
+  PackedSpace::Get().Release(begin_);
+}
+
+void PackedBlocks::Prepare(std::size_t bytes) {
+  char* const until = begin_ + std::min(bytes, Room());
+  if (until <= prepared_) return;
+  if (feeder_) {
+    feeder_->Feed(prepared_, static_cast<std::size_t>(until - prepared_));
+  } else {
+    MakeReady(prepared_, until);
+  }
+  prepared_ = until;
 }
 
 void* PackedBlocks::Cut(std::size_t bytes) noexcept {

@@ -91,13 +91,20 @@ class PageFeeder;
 // itself when its last block is gone.
 class PackedBlocks {
  public:
-  // A stretch for blocks of `bytes` in all. With a feeder, its pages are
-  // made ready on the feeder's thread ahead of use.
-  explicit PackedBlocks(std::size_t bytes, PageFeeder* feeder = nullptr);
+  // A stretch with room for blocks of `room` bytes in all (only address
+  // space until its pages are written or prepared). With a feeder, prepared
+  // pages are made ready on the feeder's thread.
+  explicit PackedBlocks(std::size_t room, PageFeeder* feeder = nullptr);
   // The part never handed out goes back to the system; the blocks stay.
   ~PackedBlocks();
   PackedBlocks(const PackedBlocks&) = delete;
   PackedBlocks& operator=(const PackedBlocks&) = delete;
+
+  // The room of the stretch: 0 when the system had none.
+  std::size_t Room() const { return static_cast<std::size_t>(end_ - begin_); }
+  // Has the pages of the stretch's first `bytes` made ready for writing
+  // (ahead of use, when there is a feeder).
+  void Prepare(std::size_t bytes);
 
   // Gives `list` room for exactly `n` elements (keeping its content), cut
   // from the stretch behind the block cut before; from the ordinary
@@ -146,6 +153,7 @@ class PackedBlocks {
   char* begin_ = nullptr;  // the stretch; nullptr when the space had no room
   char* next_ = nullptr;
   char* end_ = nullptr;
+  char* prepared_ = nullptr;  // the pages before it are prepared
 };
 
 // The heap for small blocks, mapped memory for large ones. Stateless: any
