@@ -36,6 +36,9 @@ class EdgeSpool {
     if (row >= rows_.size()) rows_.resize(row + 1);
     Row& r = rows_[row];
     if (r.next == r.end) NextChunk(r);
+    // Rows are written in turns, each far apart from the others: the cache
+    // line after this one is asked for now, long before the row's next turn.
+    __builtin_prefetch(r.next + 4, 1);
     std::construct_at(r.next++, std::move(edge));
   }
 

@@ -2,6 +2,10 @@
 
 #include <sys/stat.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -114,9 +118,19 @@ const char* TokenEnd(const char* p, const char* end) {
 }
 
 // The first byte in [p, end) that is a blank, a line feed or any other
-// control character, or end. Eight bytes are looked at together; the lowest
-// marked byte of a word is the first such byte.
+// control character, or end. Sixteen bytes are looked at together where the
+// processor can, else eight; the lowest marked byte is the first such byte.
 const char* PrintableEnd(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i blank = _mm_set1_epi8(' ');
+  while (end - p >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // A byte is at most ' ' where the smaller of it and ' ' is the byte itself.
+    const auto marks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, blank), bytes)));
+    if (marks != 0) return p + std::countr_zero(marks);
+    p += 16;
+  }
+#endif
   constexpr uint64_t kOnes = 0x0101010101010101ULL;
   if constexpr (std::endian::native == std::endian::little) {
     while (end - p >= 8) {
@@ -287,6 +301,7 @@ class BusTexts {
 
   // The text of `padding` and `digits` for `row`.
   EdgeText Get(size_t row, std::string_view digits, Padding padding = {}) {
+    if (padding.count + digits.size() <= sizeof(uint64_t) && !digits.empty()) return Short(digits, padding);
     if (row >= rows_.size()) rows_.resize(row + 1);
     Sharing& sharing = rows_[row];
     if (sharing.off || padding.count + digits.size() > kMaxSharedTextLength) return MakeText(digits, padding);
@@ -327,6 +342,31 @@ class BusTexts {
   int64_t MadeBytes() const { return made_; }
 
  private:
+  // A text of at most eight characters. There are few of them (a narrow
+  // bus with x or z among its digits), so they are always shared; packed
+  // into a number, a text is its own key in a table of open addressing.
+  EdgeText Short(std::string_view digits, Padding padding) {
+    char packed[sizeof(uint64_t)] = {};
+    std::memset(packed, padding.digit, padding.count);
+    std::memcpy(packed + padding.count, digits.data(), digits.size());
+    uint64_t key;  // never 0: a text has at least one character, and none is 0
+    std::memcpy(&key, packed, sizeof key);
+    if (short_.empty()) short_.resize(kShortSlots);
+    size_t slot = static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - kShortSlotBits));
+    for (; short_[slot].key != 0; slot = (slot + 1) & (kShortSlots - 1)) {
+      if (short_[slot].key == key) return short_[slot].text;
+    }
+    // Kept at most half full, so a look-up stops soon; a full table starts afresh.
+    if (shortCount_ >= kShortSlots / 2) {
+      short_.assign(kShortSlots, ShortText{});
+      shortCount_ = 0;
+      return Short(digits, padding);
+    }
+    ++shortCount_;
+    short_[slot] = {key, MakeText(digits, padding)};
+    return short_[slot].text;
+  }
+
   EdgeText MakeText(std::string_view digits, Padding padding) {
     const size_t length = padding.count + digits.size();
     made_ += static_cast<int64_t>(length);
@@ -345,6 +385,14 @@ class BusTexts {
   };
   std::vector<Sharing> rows_;
   std::unordered_map<std::string, EdgeText, TransparentHash, std::equal_to<>> texts_;
+  static constexpr size_t kShortSlotBits = 16;
+  static constexpr size_t kShortSlots = size_t{1} << kShortSlotBits;
+  struct ShortText {
+    uint64_t key = 0;  // 0: a free slot
+    EdgeText text;
+  };
+  std::vector<ShortText> short_;
+  size_t shortCount_ = 0;
   std::string scratch_;
   std::array<std::vector<EdgeText>, kNarrowWidth + 1> narrow_;  // by width, then number
   EdgeTextArena arena_;
