@@ -96,6 +96,14 @@ SlabSpace::SlabSpace(std::size_t slabs, std::size_t firstSlab) {
   if (base_ && firstSlab < slabs_) free_[firstSlab] = slabs_ - firstSlab;
 }
 
+SlabSpace::~SlabSpace() {
+#if defined(__linux__)
+  if (reserved_) munmap(reserved_, reservedBytes_);
+#else
+  std::free(reserved_);
+#endif
+}
+
 bool SlabSpace::Reserve(std::size_t slabs) {
 #if defined(__linux__)
   // One slab more than asked for, so the space can start on a slab boundary.
@@ -108,10 +116,13 @@ bool SlabSpace::Reserve(std::size_t slabs) {
 #endif
   base_ = reinterpret_cast<char*>(start);
 #else
-  void* raw = std::aligned_alloc(kSlabBytes, slabs * kSlabBytes);
+  const std::size_t bytes = slabs * kSlabBytes;
+  void* raw = std::aligned_alloc(kSlabBytes, bytes);
   if (!raw) return false;
   base_ = static_cast<char*>(raw);
 #endif
+  reserved_ = raw;
+  reservedBytes_ = bytes;
   slabs_ = slabs;
   return true;
 }

@@ -58,6 +58,8 @@ class SlabSpace {
   // (none at all: Take always fails). The slabs below `firstSlab` are never
   // handed out.
   SlabSpace(std::size_t slabs, std::size_t firstSlab);
+  // Gives the whole stretch back; no run taken may be used afterwards.
+  ~SlabSpace();
   SlabSpace(const SlabSpace&) = delete;
   SlabSpace& operator=(const SlabSpace&) = delete;
 
@@ -72,6 +74,8 @@ class SlabSpace {
  private:
   bool Reserve(std::size_t slabs);
 
+  void* reserved_ = nullptr;  // what was reserved, from the system's first byte
+  std::size_t reservedBytes_ = 0;
   char* base_ = nullptr;
   std::size_t slabs_ = 0;
   std::mutex mutex_;

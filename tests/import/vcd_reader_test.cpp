@@ -14,6 +14,7 @@
 
 #include "../model/resident_pages.h"
 #include "../model/wave_text.h"
+#include "import/import_common.h"
 #include "import/import_messages.h"
 #include "view/geometry.h"
 
@@ -659,6 +660,30 @@ TEST_F(VcdReaderTest, LargeFileWithRowsThatChangePaceKeepsEveryChange) {
     EXPECT_EQ(row.edges[row.edges.front().value() == LV_X ? 1 : 0].time, e.firstChange);
     EXPECT_EQ(ResidentPagesBehind(row.edges), 0u);  // the room a row did not fill is given back
     for (size_t i = 1; i < row.edges.size(); ++i) ASSERT_LE(row.edges[i - 1].time, row.edges[i].time);
+  }
+}
+
+TEST_F(VcdReaderTest, RowsLieSideBySideEachInABlockOfItsSize) {
+  // Rows finishing adds to in every way (an unknown start, a copy at the
+  // end, a row without changes, an alias), in a chart that has a row already.
+  doc.signals.push_back(MakeSignal(ImportSignalParams(KIND_SIGNAL, "before")));
+  ImportResult result = Load(
+      "$timescale 1ns $end\n"
+      "$var wire 1 ! a $end\n$var wire 8 \" d $end\n$var wire 1 # quiet $end\n$var wire 1 ! again $end\n"
+      "#0\n1!\n#20\nb101 \"\n#70\n0!\n#90\n");
+  ASSERT_TRUE(result.ok) << result.message;
+  ASSERT_EQ(doc.signals.size(), 5u);
+  EXPECT_EQ(Wave("again"), Wave("a"));
+  EXPECT_EQ(Wave("d"), "0 X, 20 =00000101, 70 =00000101");
+  EXPECT_EQ(Wave("quiet"), "0 X, 70 X");
+  for (size_t r = 1; r < doc.signals.size(); ++r) {
+    SCOPED_TRACE(doc.signals[r].name);
+    const EdgeList& edges = doc.signals[r].edges;
+    EXPECT_EQ(edges.capacity(), edges.size());
+    EXPECT_TRUE(PackedBlocks::Holds(edges.data()));
+    if (r > 1) {
+      EXPECT_EQ(edges.data(), doc.signals[r - 1].edges.data() + doc.signals[r - 1].edges.size());
+    }
   }
 }
 
