@@ -120,14 +120,20 @@ const char* TokenEnd(const char* p, const char* end) {
 // The first byte in [p, end) that is a blank, a line feed or any other
 // control character, or end. Sixteen bytes are looked at together where the
 // processor can, else eight; the lowest marked byte is the first such byte.
+#if defined(__SSE2__)
+// The bytes of p[0, 16) at most ' ' (blanks, line feeds and other control
+// characters), as the bits of a number: bit i for p[i].
+unsigned BlankMarks(const char* p) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // A byte is at most ' ' where the smaller of it and ' ' is the byte itself.
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(' ')), bytes)));
+}
+#endif
+
 const char* PrintableEnd(const char* p, const char* end) {
 #if defined(__SSE2__)
-  const __m128i blank = _mm_set1_epi8(' ');
   while (end - p >= 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    // A byte is at most ' ' where the smaller of it and ' ' is the byte itself.
-    const auto marks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, blank), bytes)));
-    if (marks != 0) return p + std::countr_zero(marks);
+    if (const unsigned marks = BlankMarks(p)) return p + std::countr_zero(marks);
     p += 16;
   }
 #endif
@@ -153,16 +159,29 @@ std::string_view NextToken(std::string_view line, size_t& pos) {
   return line.substr(start, pos - start);
 }
 
+// Bus values are looked at by the million, each of its own length: whole
+// words are taken from the front, and the last word ends with the text,
+// overlapping the one before, so no byte is left to look at on its own.
 bool IsAscii(std::string_view text) {
-  const char* p = text.data();
-  const char* const end = p + text.size();
+  const char* const p = text.data();
+  const size_t n = text.size();
   uint64_t high = 0;  // the top bits of every byte looked at
-  for (; end - p >= 8; p += 8) {
+  if (n >= 8) {
     uint64_t word;
-    std::memcpy(&word, p, sizeof word);
+    for (size_t at = 0; at + 8 < n; at += 8) {
+      std::memcpy(&word, p + at, sizeof word);
+      high |= word;
+    }
+    std::memcpy(&word, p + n - 8, sizeof word);
     high |= word;
+  } else if (n >= 4) {
+    uint32_t front, back;
+    std::memcpy(&front, p, sizeof front);
+    std::memcpy(&back, p + n - 4, sizeof back);
+    high = front | back;
+  } else {
+    for (size_t at = 0; at < n; ++at) high |= static_cast<unsigned char>(p[at]);
   }
-  for (; p != end; ++p) high |= static_cast<unsigned char>(*p);
   return (high & 0x8080808080808080ULL) == 0;
 }
 
@@ -351,20 +370,35 @@ class BusTexts {
     std::memcpy(packed + padding.count, digits.data(), digits.size());
     uint64_t key;  // never 0: a text has at least one character, and none is 0
     std::memcpy(&key, packed, sizeof key);
-    if (short_.empty()) short_.resize(kShortSlots);
-    size_t slot = static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - kShortSlotBits));
-    for (; short_[slot].key != 0; slot = (slot + 1) & (kShortSlots - 1)) {
+    if (short_.empty()) short_.resize(kFirstShortSlots);
+    size_t slot = ShortSlot(key);
+    for (; short_[slot].key != 0; slot = (slot + 1) & (short_.size() - 1)) {
       if (short_[slot].key == key) return short_[slot].text;
     }
-    // Kept at most half full, so a look-up stops soon; a full table starts afresh.
-    if (shortCount_ >= kShortSlots / 2) {
-      short_.assign(kShortSlots, ShortText{});
+    // Kept at most half full, so a look-up stops soon: a full table grows,
+    // up to kMostShortSlots, and then starts afresh.
+    if (2 * (shortCount_ + 1) > short_.size()) {
+      std::vector<ShortText> kept = std::move(short_);
+      short_ = std::vector<ShortText>(kept.size() < kMostShortSlots ? 2 * kept.size() : kept.size());
       shortCount_ = 0;
+      if (short_.size() > kept.size()) {
+        for (ShortText& entry : kept) {
+          if (entry.key == 0) continue;
+          size_t to = ShortSlot(entry.key);
+          while (short_[to].key != 0) to = (to + 1) & (short_.size() - 1);
+          short_[to] = std::move(entry);
+          ++shortCount_;
+        }
+      }
       return Short(digits, padding);
     }
     ++shortCount_;
     short_[slot] = {key, MakeText(digits, padding)};
     return short_[slot].text;
+  }
+
+  size_t ShortSlot(uint64_t key) const {
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - std::countr_zero(short_.size())));
   }
 
   EdgeText MakeText(std::string_view digits, Padding padding) {
@@ -385,8 +419,8 @@ class BusTexts {
   };
   std::vector<Sharing> rows_;
   std::unordered_map<std::string, EdgeText, TransparentHash, std::equal_to<>> texts_;
-  static constexpr size_t kShortSlotBits = 16;
-  static constexpr size_t kShortSlots = size_t{1} << kShortSlotBits;
+  static constexpr size_t kFirstShortSlots = size_t{1} << 10;
+  static constexpr size_t kMostShortSlots = size_t{1} << 16;
   struct ShortText {
     uint64_t key = 0;  // 0: a free slot
     EdgeText text;
