@@ -320,26 +320,10 @@ class BusTexts {
 
   // The text of `padding` and `digits` for `row`.
   EdgeText Get(size_t row, std::string_view digits, Padding padding = {}) {
-    if (padding.count + digits.size() <= sizeof(uint64_t) && !digits.empty()) return Short(digits, padding);
-    if (row >= rows_.size()) rows_.resize(row + 1);
-    Sharing& sharing = rows_[row];
-    if (sharing.off || padding.count + digits.size() > kMaxSharedTextLength) return MakeText(digits, padding);
-    scratch_.assign(padding.count, padding.digit);
-    scratch_.append(digits);
-    const std::string_view bytes = scratch_;
-    ++sharing.lookups;
-    auto it = texts_.find(bytes);
-    if (it != texts_.end()) {
-      ++sharing.hits;
-      return it->second;
-    }
-    if (sharing.lookups >= kTrialLookups && sharing.hits * 4 < sharing.lookups) sharing.off = true;
-    // Values that are never seen again would grow the table without end;
-    // starting afresh keeps it small and costs only some sharing.
-    if (texts_.size() >= kMaxSharedTexts) texts_.clear();
-    EdgeText text = MakeText(bytes, {});
-    texts_.emplace(std::string(bytes), text);
-    return text;
+    const size_t length = padding.count + digits.size();
+    if (length <= sizeof(uint64_t) && !digits.empty()) return Short(digits, padding);
+    if (length > kMaxSharedTextLength || (row < rows_.size() && rows_[row].off)) return MakeText(digits, padding);
+    return Shared(row, digits, padding);
   }
 
   // The text of `number` in `width` binary digits, `width` at most
@@ -361,6 +345,29 @@ class BusTexts {
   int64_t MadeBytes() const { return made_; }
 
  private:
+  // A text looked up among those made before, while the row's values
+  // repeat often enough.
+  EdgeText Shared(size_t row, std::string_view digits, Padding padding) {
+    if (row >= rows_.size()) rows_.resize(row + 1);
+    Sharing& sharing = rows_[row];
+    scratch_.assign(padding.count, padding.digit);
+    scratch_.append(digits);
+    const std::string_view bytes = scratch_;
+    ++sharing.lookups;
+    auto it = texts_.find(bytes);
+    if (it != texts_.end()) {
+      ++sharing.hits;
+      return it->second;
+    }
+    if (sharing.lookups >= kTrialLookups && sharing.hits * 4 < sharing.lookups) sharing.off = true;
+    // Values that are never seen again would grow the table without end;
+    // starting afresh keeps it small and costs only some sharing.
+    if (texts_.size() >= kMaxSharedTexts) texts_.clear();
+    EdgeText text = MakeText(bytes, {});
+    texts_.emplace(std::string(bytes), text);
+    return text;
+  }
+
   // A text of at most eight characters. There are few of them (a narrow
   // bus with x or z among its digits), so they are always shared; packed
   // into a number, a text is its own key in a table of open addressing.
@@ -404,11 +411,21 @@ class BusTexts {
   EdgeText MakeText(std::string_view digits, Padding padding) {
     const size_t length = padding.count + digits.size();
     made_ += static_cast<int64_t>(length);
-    if (!IsAscii(digits)) return arena_.Make(DecodeOutsideText(std::string(padding.count, padding.digit).append(digits)));
+    if (!IsAscii(digits)) return MakeDecoded(digits, padding);
     return arena_.Make(length, [&](char* chars) {
-      std::memset(chars, padding.digit, padding.count);
+      // A block has room for at least 16 characters: a short padding is one
+      // word of pad digits, the part past it written over by the value.
+      if (padding.count <= sizeof(uint64_t)) {
+        const uint64_t pads = 0x0101010101010101ULL * static_cast<unsigned char>(padding.digit);
+        std::memcpy(chars, &pads, sizeof pads);
+      } else {
+        std::memset(chars, padding.digit, padding.count);
+      }
       std::memcpy(chars + padding.count, digits.data(), digits.size());
     });
+  }
+  EdgeText MakeDecoded(std::string_view digits, Padding padding) {
+    return arena_.Make(DecodeOutsideText(std::string(padding.count, padding.digit).append(digits)));
   }
 
   static constexpr uint32_t kTrialLookups = 256;
@@ -825,22 +842,25 @@ bool VcdReader::VectorChange(std::string_view value, std::string_view code) {
 // or z. Values that start with any other letter (VHDL's weak levels, say)
 // are kept as written, since the dump format gives no rule for them.
 Padding VcdReader::Widening(int row, std::string_view digits) {
+  if (digits.empty()) return {};
+  // Whether a value is written in full follows no pattern a branch could
+  // guess: the missing count is 0 then, and the padding is empty.
   const size_t width = static_cast<size_t>(declaredWidth_[static_cast<size_t>(row)]);
-  if (digits.empty() || digits.size() >= width) return {};
+  const size_t missing = digits.size() < width ? width - digits.size() : 0;
   char pad = '0';
   switch (digits[0]) {
     case '0': case '1': break;
     case 'x': case 'X': case 'z': case 'Z': pad = digits[0]; break;
     default: return {};
   }
-  if (texts_.MadeBytes() + static_cast<int64_t>(width) > kTextAllowance + 2 * bytesRead_) {
+  if ((texts_.MadeBytes() + static_cast<int64_t>(width) > kTextAllowance + 2 * bytesRead_) & (missing > 0)) {
     if (!wideningStopped_) {
       result_.warnings.emplace_back(msg::VcdWideningStopped);
       wideningStopped_ = true;
     }
     return {};
   }
-  return {pad, width - digits.size()};
+  return {pad, missing};
 }
 
 EdgeText VcdReader::BinaryText(int row, std::string_view digits) {
