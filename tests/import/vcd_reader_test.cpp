@@ -300,6 +300,28 @@ TEST_F(VcdReaderTest, BusValuesAreWidenedToTheDeclaredWidth) {
   }
 }
 
+TEST_F(VcdReaderTest, RepeatedValuesOfANarrowBusShareOneTextEach) {
+  // 2000 different 8-bit values, with and without x and z among their
+  // digits (enough for the table short values are kept in to grow), each
+  // given twice.
+  std::vector<std::string> values;
+  for (int i = 0; i < 2000; ++i) {
+    std::string value;
+    for (int k = 0, n = i * 37 % 65536; k < 8; ++k, n /= 4) value += "01xz"[n % 4];
+    values.push_back(value);
+  }
+  std::string text = "$timescale 1ns $end\n$var wire 8 ! d $end\n";
+  for (size_t t = 0; t < 2 * values.size(); ++t) text += "#" + std::to_string(t) + "\nb" + values[t % values.size()] + " !\n";
+  ImportResult result = Load(text);
+  ASSERT_TRUE(result.ok) << result.message;
+  const EdgeList& edges = Row("d")->edges;
+  ASSERT_EQ(edges.size(), 2 * values.size());
+  for (size_t k = 0; k < values.size(); ++k) {
+    ASSERT_EQ(edges[k].text, values[k]) << k;
+    ASSERT_TRUE(edges[values.size() + k].text.SharesWith(edges[k].text)) << k;
+  }
+}
+
 // Widening "b1" to a vector of a billion bits would take a gigabyte per value:
 // past a generous allowance the values are kept as written, with a warning.
 TEST_F(VcdReaderTest, WideningThatWouldExhaustMemoryStopsWithAWarning) {
