@@ -413,9 +413,9 @@ class BusTexts {
     made_ += static_cast<int64_t>(length);
     if (!IsAscii(digits)) return MakeDecoded(digits, padding);
     return arena_.Make(length, [&](char* chars) {
-      // A block has room for at least 16 characters: a short padding is one
-      // word of pad digits, the part past it written over by the value.
-      if (padding.count <= sizeof(uint64_t)) {
+      // A short padding of a text at least a word long is one word of pad
+      // digits, the part past the padding written over by the value.
+      if (padding.count <= sizeof(uint64_t) && length >= sizeof(uint64_t)) {
         const uint64_t pads = 0x0101010101010101ULL * static_cast<unsigned char>(padding.digit);
         std::memcpy(chars, &pads, sizeof pads);
       } else {

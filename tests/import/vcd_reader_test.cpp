@@ -296,7 +296,11 @@ TEST_F(VcdReaderTest, BusValuesAreWidenedToTheDeclaredWidth) {
     ImportResult result =
         LoadAfresh(std::string("$timescale 1ns $end\n$var wire 8 ! byte $end\n$var wire 100 # wide $end\n#0\n") + c.line);
     ASSERT_TRUE(result.ok) << result.message;
-    EXPECT_EQ(Row(std::string_view(c.line).ends_with('#') ? "wide" : "byte")->edges[0].text.str(), c.value);
+    const EdgeText& text = Row(std::string_view(c.line).ends_with('#') ? "wide" : "byte")->edges[0].text;
+    EXPECT_EQ(text.str(), c.value);
+    if (!text.empty()) {
+      EXPECT_EQ(text.view().data()[text.size()], '\0');  // ready for C functions
+    }
   }
 }
 
