@@ -26,15 +26,12 @@ char* MapSlab() {
 }  // namespace
 
 void EdgeSpool::NextChunk(Row& row) {
-  size_t units = kFirstUnits;
+  const size_t units = row.last ? std::min(2 * (row.last->capacity + 1), kMostUnits) : kFirstUnits;
+  Chunk* chunk = Cut(units);  // may throw: nothing has changed yet
+  chunk->capacity = units - 1;
   if (row.last) {
     row.sealed += row.last->capacity;
     sealed_ += row.last->capacity;
-    units = std::min(2 * (row.last->capacity + 1), kMostUnits);
-  }
-  Chunk* chunk = Cut(units);
-  chunk->capacity = units - 1;
-  if (row.last) {
     row.last->next = chunk;
   } else {
     row.first = chunk;
