@@ -267,6 +267,11 @@ void* PackedBlocks::Cut(std::size_t bytes) noexcept {
   return at;
 }
 
+void PackedBlocks::DropPlaced() noexcept {
+  if (placed_.at) PackedSpace::Get().Release(static_cast<const char*>(placed_.at));
+  placed_ = Placed{nullptr, 0};
+}
+
 void PackedBlocks::Free(void* block, std::size_t bytes) noexcept {
   char* const begin = static_cast<char*>(block);
   ReleasePages(begin, begin + bytes);

@@ -117,8 +117,12 @@ class PackedBlocks {
   void Reserve(std::vector<T, LargeBlockAllocator<T>>& list, std::size_t n) {
     if (list.capacity() >= n) return;
     placed_ = Placed{Cut(n * sizeof(T)), n * sizeof(T)};
+    // A cut the list did not take (it failed, or asked for another size) is
+    // given up again.
+    struct Unplaced {
+      ~Unplaced() { DropPlaced(); }
+    } unplaced;
     list.reserve(n);
-    placed_ = Placed{nullptr, 0};
   }
 
   // True for a block cut from any stretch.
@@ -147,6 +151,8 @@ class PackedBlocks {
 
   // The next `bytes` of the stretch, or nullptr when they do not fit.
   void* Cut(std::size_t bytes) noexcept;
+  // Gives up the block Reserve placed and no allocation took.
+  static void DropPlaced() noexcept;
 
   static inline thread_local Placed placed_{nullptr, 0};
   // Where the stretches lie: set once, before the first stretch is made.
