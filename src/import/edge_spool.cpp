@@ -10,20 +10,27 @@
 namespace pulsor {
 namespace {
 
-constexpr size_t kSlabBytes = size_t{2} << 20;
+constexpr size_t kSlabBytes = SlabSpace::kSlabBytes;
+// As many slabs as the spool's stretch may have: 64 GB of address space,
+// 4 billion change points.
+constexpr size_t kMostSlabs = size_t{1} << 15;
 // Chunk sizes in change points, the header included: a row's first chunk is
 // small (a dump may declare a million quiet variables), and each next one
 // twice as large, up to 64 KB.
 constexpr size_t kFirstUnits = 4;
 constexpr size_t kMostUnits = 4096;
 
-char* MapSlab() {
+}  // namespace
+
+EdgeSpool::EdgeSpool(PageFeeder* feeder) : feeder_(feeder), space_(kMostSlabs, 0) {}
+
+char* EdgeSpool::TakeSlab() {
+  if (char* slab = space_.Take(1)) return slab;
   void* slab = MapBlock(kSlabBytes);
   if (!slab) throw std::bad_alloc();
+  mapped_.push_back(static_cast<char*>(slab));
   return static_cast<char*>(slab);
 }
-
-}  // namespace
 
 void EdgeSpool::NextChunk(Row& row) {
   const size_t units = row.last ? std::min(2 * (row.last->capacity + 1), kMostUnits) : kFirstUnits;
@@ -53,13 +60,13 @@ EdgeSpool::Chunk* EdgeSpool::Cut(size_t units) {
 }
 
 char* EdgeSpool::NewSlab() {
-  char* slab = spare_ ? spare_ : MapSlab();
+  char* slab = spare_ ? spare_ : TakeSlab();
   spare_ = nullptr;
   slabs_.push_back(slab);
   // A spool that outgrows its first slab holds a large file: from then on
   // the next slab gets ready on the feeder's thread while this one fills.
   if (feeder_ && slabs_.size() > 1) {
-    spare_ = MapSlab();
+    spare_ = TakeSlab();
     feeder_->Feed(spare_, kSlabBytes, true);
   }
   return slab;
@@ -90,9 +97,14 @@ void EdgeSpool::Clear() {
   spare_ = nullptr;
   for (char* slab : slabs_) {
     if (feeder_) feeder_->Withdraw(slab, kSlabBytes);
-    UnmapBlock(slab, kSlabBytes);
+    if (std::find(mapped_.begin(), mapped_.end(), slab) == mapped_.end()) {
+      space_.Give(slab, 1);
+    } else {
+      UnmapBlock(slab, kSlabBytes);
+    }
   }
   slabs_ = {};
+  mapped_ = {};
   free_ = slabEnd_ = nullptr;
 }
 

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/page_memory.h"
 #include "model/signal.h"
 
 namespace pulsor {
@@ -25,7 +26,7 @@ class EdgeSpool {
  public:
   // `feeder`, when given, makes the spool's next slab ready while the
   // current one fills; it must outlive the spool.
-  explicit EdgeSpool(PageFeeder* feeder = nullptr) : feeder_(feeder) {}
+  explicit EdgeSpool(PageFeeder* feeder = nullptr);
   // The change points still held are destroyed.
   ~EdgeSpool() { Clear(); }
   EdgeSpool(const EdgeSpool&) = delete;
@@ -83,8 +84,16 @@ class EdgeSpool {
   // Room for a chunk of `units` change points (its header included).
   Chunk* Cut(size_t units);
   char* NewSlab();
+  char* TakeSlab();
 
   PageFeeder* feeder_;
+  // The spool's slabs come from a stretch of address space of its own:
+  // taking one changes no mapping of the process, so it never waits for a
+  // feeder at work (while pages are made ready, the process's mappings
+  // cannot change). Slabs are mapped one by one only when the system would
+  // not let the stretch be reserved.
+  SlabSpace space_;
+  std::vector<char*> mapped_;
   std::vector<Row> rows_;
   std::vector<char*> slabs_;  // the slabs cut from, the current one last
   char* free_ = nullptr;      // the current slab's first free byte
