@@ -151,18 +151,22 @@ for shape in "${shapes[@]}"; do
       r = $col["bytes_per_second"] / 1e6
       if (r > best) { best = r; points = $col["change_points"]; memory = $col["bytes_per_point"]; text = $col["text_bytes_per_point"] }
     }
-    END { printf "%.1f %.0f %.1f %.1f", best, points, memory, text }')"
+    END { printf "%.1f %.0f %.4f %.4f", best, points, memory, text }')"
   ratio=$(awk -v a="$our_rate" -v b="$fst_rate" 'BEGIN { printf "%.1f", a / b }')
   chart_mb=$(awk -v p="$points" -v h="$per_point" 'BEGIN { printf "%.0f", p * h / 1e6 }')
+  # Both counts to the tenth of a byte shown, the difference taken before
+  # rounding.
   beyond=$(awk -v a="$per_point" -v t="$text_per_point" 'BEGIN { printf "%.1f", a - t }')
+  per_point=$(awk -v a="$per_point" 'BEGIN { printf "%.1f", a }')
+  text_per_point=$(awk -v a="$text_per_point" 'BEGIN { printf "%.1f", a }')
 
   echo "== $shape: $(awk -v b="$bytes" 'BEGIN { printf "%.1f", b / 1e6 }') MB"
   printf '  %-30s %9s MB/s\n' "cat > /dev/null" "$cat_rate"
   printf '  %-30s %9s MB/s\n' "vcd2fst" "$fst_rate"
   printf '  %-30s %9s MB/s  (%sx vcd2fst)\n' "pulsor LoadByVCD, first import" "$our_rate" "$ratio"
-  printf '  %-30s %9s change points, %s bytes each (%s MB, %sx the file), of which %s bytes of bus texts\n' \
+  printf '  %-30s %9s change points, %s bytes each (%s MB, %sx the file), of which %s bytes of bus texts and %s beyond them\n' \
     "chart after import" "$points" "$per_point" "$chart_mb" \
-    "$(awk -v c="$chart_mb" -v b="$bytes" 'BEGIN { printf "%.1f", c * 1e6 / b }')" "$text_per_point"
+    "$(awk -v c="$chart_mb" -v b="$bytes" 'BEGIN { printf "%.1f", c * 1e6 / b }')" "$text_per_point" "$beyond"
   if ! awk -v r="$ratio" 'BEGIN { exit !(r >= 5) }'; then
     report+=("FAIL: $shape: a first import is less than five times as fast as vcd2fst (${ratio}x)")
     failed=1

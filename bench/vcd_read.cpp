@@ -15,7 +15,7 @@
 //
 // Counters: bytes_per_second (file size over import time, or memory written
 // per second), change_points, bytes_per_point (memory the chart holds per
-// change point: what the process's resident memory grew by), and
+// change point: what the process's resident data grew by), and
 // text_bytes_per_point (how much of that the bus value texts take).
 
 #include <benchmark/benchmark.h>
@@ -38,15 +38,33 @@ namespace {
 
 using namespace pulsor;
 
-// Memory the process holds: large rows are mapped on their own, outside the
-// heap, so the heap's own count would miss them.
+// Memory the process holds for its data: rows and texts lie in memory mapped
+// outside the heap, so the heap's own count would miss them. The pages of
+// the program and its libraries (which the first import reads in) are not
+// the chart's.
 size_t ResidentBytes() {
   std::FILE* statm = std::fopen("/proc/self/statm", "r");
   if (!statm) return 0;
-  unsigned long size = 0, resident = 0;
-  const int got = std::fscanf(statm, "%lu %lu", &size, &resident);
+  unsigned long size = 0, resident = 0, fileBacked = 0;
+  const int got = std::fscanf(statm, "%lu %lu %lu", &size, &resident, &fileBacked);
   std::fclose(statm);
-  return got == 2 ? resident * static_cast<size_t>(sysconf(_SC_PAGESIZE)) : 0;
+  return got == 3 ? (resident - fileBacked) * static_cast<size_t>(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+// The bytes the texts of the chart's change points take: each distinct text
+// once, as its block holds it (a 16-byte header, the characters and a
+// closing zero, in steps of 16 bytes).
+size_t TextBytes(const CPlsDoc& doc) {
+  std::unordered_set<const char*> texts;
+  size_t bytes = 0;
+  for (const CSignal& row : doc.signals) {
+    for (const SEdge& edge : row.edges) {
+      if (!edge.text.empty() && texts.insert(edge.text.view().data()).second) {
+        bytes += 16 + (edge.text.size() + 1 + 15) / 16 * 16;
+      }
+    }
+  }
+  return bytes;
 }
 
 const char* BenchFile(benchmark::State& state) {
@@ -76,24 +94,15 @@ void ImportOnce(benchmark::State& state, const char* path) {
       state.SkipWithError(("the file was not read: " + result.message).c_str());
       return;
     }
+    const size_t residentAfter = ResidentBytes();
     size_t points = 0;
-    // Each distinct text once, as its block holds it: a 16-byte header, the
-    // characters and a closing zero, in steps of 16 bytes.
-    std::unordered_set<const char*> texts;
-    size_t textBytes = 0;
-    for (const CSignal& row : doc->signals) {
-      points += row.edges.size();
-      for (const SEdge& edge : row.edges) {
-        if (!edge.text.empty() && texts.insert(edge.text.view().data()).second) {
-          textBytes += 16 + (edge.text.size() + 1 + 15) / 16 * 16;
-        }
-      }
-    }
+    for (const CSignal& row : doc->signals) points += row.edges.size();
     changePoints = static_cast<double>(points);
-    bytesPerPoint = static_cast<double>(ResidentBytes() - residentBefore) / static_cast<double>(points);
-    textBytesPerPoint = static_cast<double>(textBytes) / static_cast<double>(points);
+    bytesPerPoint = static_cast<double>(residentAfter - residentBefore) / static_cast<double>(points);
+    textBytesPerPoint = static_cast<double>(TextBytes(*doc)) / static_cast<double>(points);
     doc.reset();
-    malloc_trim(0);  // the next import starts from the same memory
+    malloc_trim(0);  // the next import starts from the same memory, with no
+                     // memory of the counting left in the heap for it to reuse
     state.ResumeTiming();
   }
   state.SetBytesProcessed(state.iterations() * fileSize);

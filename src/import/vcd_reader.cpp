@@ -2,22 +2,27 @@
 
 #include <sys/stat.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "document/encoding.h"
-#include "import/edge_room.h"
+#include "import/edge_spool.h"
 #include "import/import_messages.h"
-#include "import/row_collector.h"
 #include "model/page_feeder.h"
 #include "model/page_memory.h"
 #include "model/time_value.h"
@@ -50,10 +55,10 @@ constexpr int64_t kSpareChangePoints = int64_t{1} << 26;
 // one block. Long texts rarely repeat and are not worth a table entry.
 constexpr size_t kMaxSharedTextLength = 128;
 constexpr size_t kMaxSharedTexts = size_t{1} << 16;
-// Rows get room for their projected change points once a file of at least
-// kProjectFrom bytes is read to 1/kProjectAfterPart.
-constexpr int64_t kProjectFrom = int64_t{32} << 20;
-constexpr int64_t kProjectAfterPart = 32;
+// Once a file of at least kPrepareFrom bytes is read to 1/kPrepareAfterPart,
+// the memory its rows will take starts to be made ready.
+constexpr int64_t kPrepareFrom = int64_t{16} << 20;
+constexpr int64_t kPrepareAfterPart = 16;
 // Bus values are widened to their declared width, which may make a text many
 // times longer than the file wrote it ("b1" for a 1000-bit vector). The texts
 // made may take this much, and twice what was read of the file, before the
@@ -112,6 +117,40 @@ const char* TokenEnd(const char* p, const char* end) {
   return p;
 }
 
+// The first byte in [p, end) that is a blank, a line feed or any other
+// control character, or end. Sixteen bytes are looked at together where the
+// processor can, else eight; the lowest marked byte is the first such byte.
+#if defined(__SSE2__)
+// The bytes of p[0, 16) at most ' ' (blanks, line feeds and other control
+// characters), as the bits of a number: bit i for p[i].
+unsigned BlankMarks(const char* p) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // A byte is at most ' ' where the smaller of it and ' ' is the byte itself.
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(' ')), bytes)));
+}
+#endif
+
+const char* PrintableEnd(const char* p, const char* end) {
+#if defined(__SSE2__)
+  while (end - p >= 16) {
+    if (const unsigned marks = BlankMarks(p)) return p + std::countr_zero(marks);
+    p += 16;
+  }
+#endif
+  constexpr uint64_t kOnes = 0x0101010101010101ULL;
+  if constexpr (std::endian::native == std::endian::little) {
+    while (end - p >= 8) {
+      uint64_t word;
+      std::memcpy(&word, p, sizeof word);
+      const uint64_t marks = (word - kOnes * '!') & ~word & (kOnes * 0x80);
+      if (marks != 0) return p + std::countr_zero(marks) / 8;
+      p += 8;
+    }
+  }
+  while (p != end && static_cast<unsigned char>(*p) > ' ') ++p;
+  return p;
+}
+
 // The next token of `line` from `pos` on, or an empty view at the end.
 std::string_view NextToken(std::string_view line, size_t& pos) {
   while (pos < line.size() && IsBlank(line[pos])) ++pos;
@@ -120,16 +159,29 @@ std::string_view NextToken(std::string_view line, size_t& pos) {
   return line.substr(start, pos - start);
 }
 
+// Bus values are looked at by the million, each of its own length: whole
+// words are taken from the front, and the last word ends with the text,
+// overlapping the one before, so no byte is left to look at on its own.
 bool IsAscii(std::string_view text) {
-  const char* p = text.data();
-  const char* const end = p + text.size();
+  const char* const p = text.data();
+  const size_t n = text.size();
   uint64_t high = 0;  // the top bits of every byte looked at
-  for (; end - p >= 8; p += 8) {
+  if (n >= 8) {
     uint64_t word;
-    std::memcpy(&word, p, sizeof word);
+    for (size_t at = 0; at + 8 < n; at += 8) {
+      std::memcpy(&word, p + at, sizeof word);
+      high |= word;
+    }
+    std::memcpy(&word, p + n - 8, sizeof word);
     high |= word;
+  } else if (n >= 4) {
+    uint32_t front, back;
+    std::memcpy(&front, p, sizeof front);
+    std::memcpy(&back, p + n - 4, sizeof back);
+    high = front | back;
+  } else {
+    for (size_t at = 0; at < n; ++at) high |= static_cast<unsigned char>(p[at]);
   }
-  for (; p != end; ++p) high |= static_cast<unsigned char>(*p);
   return (high & 0x8080808080808080ULL) == 0;
 }
 
@@ -142,14 +194,18 @@ std::string OutsideText(std::string_view bytes) {
 // drives ('H' a pull-up, 'L' a pull-down) are levels a reader of the chart
 // expects to see as such; showing a pulled-up line as unknown would hide
 // exactly what a bus with open-drain lines is about.
-int BitValue(char c) {
-  switch (c) {
-    case '0': case 'L': case 'l': return LV_L;
-    case '1': case 'H': case 'h': return LV_H;
-    case 'z': case 'Z': return LV_Z;
-    default: return LV_X;
-  }
-}
+constexpr std::array<uint8_t, 256> kBitValues = [] {
+  std::array<uint8_t, 256> values{};
+  values.fill(LV_X);
+  for (unsigned char c : {'0', 'L', 'l'}) values[c] = LV_L;
+  for (unsigned char c : {'1', 'H', 'h'}) values[c] = LV_H;
+  for (unsigned char c : {'z', 'Z'}) values[c] = LV_Z;
+  return values;
+}();
+
+// A look-up rather than a switch: the values of a dump follow no pattern a
+// branch could guess.
+int BitValue(char c) { return kBitValues[static_cast<unsigned char>(c)]; }
 
 int VectorBitValue(std::string_view text) { return text.size() == 1 ? BitValue(text[0]) : LV_X; }
 
@@ -230,21 +286,73 @@ class IdentifierMap {
   size_t longest_ = 0;
 };
 
-// Bus value texts. A bus that keeps returning to a few values (a state, an
-// address, a narrow counter) gets one shared block per distinct text; a bus
-// whose values rarely repeat (data) soon stops being looked up, since a table
-// entry per value would cost more than it saves.
+// The number a value of binary digits (and nothing else) stands for, when
+// it has at most 32 of them.
+bool BinaryNumber(std::string_view digits, uint32_t& number) {
+  if (digits.empty() || digits.size() > 32) return false;
+  uint32_t value = 0;
+  for (char c : digits) {
+    const auto bit = static_cast<uint32_t>(c - '0');
+    if (bit > 1) return false;
+    value = value << 1 | bit;
+  }
+  number = value;
+  return true;
+}
+
+// Digits put before a bus value to widen it: `count` times `digit`.
+struct Padding {
+  char digit = '0';
+  size_t count = 0;
+};
+
+// Bus value texts. Every value of a narrow bus gets one shared block, made
+// the first time the value is seen. Of the other buses, one that keeps
+// returning to a few values (a state, an address) gets one shared block per
+// distinct text too; a bus whose values rarely repeat (data) soon stops being
+// looked up, since a table entry per value would cost more than it saves.
 class BusTexts {
  public:
+  // Buses up to this width (256 values) are narrow.
+  static constexpr size_t kNarrowWidth = 8;
+
   explicit BusTexts(PageFeeder* feeder) : arena_(feeder) {}
 
-  EdgeText Get(size_t row, std::string_view bytes) {
+  // The text of `padding` and `digits` for `row`.
+  EdgeText Get(size_t row, std::string_view digits, Padding padding = {}) {
+    const size_t length = padding.count + digits.size();
+    if (length <= sizeof(uint64_t) && !digits.empty()) return Short(digits, padding);
+    if (length > kMaxSharedTextLength || (row < rows_.size() && rows_[row].off)) return MakeText(digits, padding);
+    return Shared(row, digits, padding);
+  }
+
+  // The text of `number` in `width` binary digits, `width` at most
+  // kNarrowWidth.
+  EdgeText Narrow(uint32_t number, size_t width) {
+    std::vector<EdgeText>& texts = narrow_[width];
+    if (texts.empty()) texts.resize(size_t{1} << width);
+    EdgeText& text = texts[number];
+    if (text.empty()) {
+      made_ += static_cast<int64_t>(width);
+      text = arena_.Make(width, [&](char* chars) {
+        for (size_t i = 0; i < width; ++i) chars[i] = static_cast<char>('0' + (number >> (width - 1 - i) & 1));
+      });
+    }
+    return text;
+  }
+
+  // The bytes of the texts made so far (shared texts count once).
+  int64_t MadeBytes() const { return made_; }
+
+ private:
+  // A text looked up among those made before, while the row's values
+  // repeat often enough.
+  EdgeText Shared(size_t row, std::string_view digits, Padding padding) {
     if (row >= rows_.size()) rows_.resize(row + 1);
     Sharing& sharing = rows_[row];
-    if (sharing.off || bytes.size() > kMaxSharedTextLength) {
-      made_ += static_cast<int64_t>(bytes.size());
-      return MakeText(bytes);
-    }
+    scratch_.assign(padding.count, padding.digit);
+    scratch_.append(digits);
+    const std::string_view bytes = scratch_;
     ++sharing.lookups;
     auto it = texts_.find(bytes);
     if (it != texts_.end()) {
@@ -255,18 +363,69 @@ class BusTexts {
     // Values that are never seen again would grow the table without end;
     // starting afresh keeps it small and costs only some sharing.
     if (texts_.size() >= kMaxSharedTexts) texts_.clear();
-    made_ += static_cast<int64_t>(bytes.size());
-    EdgeText text = MakeText(bytes);
+    EdgeText text = MakeText(bytes, {});
     texts_.emplace(std::string(bytes), text);
     return text;
   }
 
-  // The bytes of the texts made so far (shared texts count once).
-  int64_t MadeBytes() const { return made_; }
+  // A text of at most eight characters. There are few of them (a narrow
+  // bus with x or z among its digits), so they are always shared; packed
+  // into a number, a text is its own key in a table of open addressing.
+  EdgeText Short(std::string_view digits, Padding padding) {
+    char packed[sizeof(uint64_t)] = {};
+    std::memset(packed, padding.digit, padding.count);
+    std::memcpy(packed + padding.count, digits.data(), digits.size());
+    uint64_t key;  // never 0: a text has at least one character, and none is 0
+    std::memcpy(&key, packed, sizeof key);
+    if (short_.empty()) short_.resize(kFirstShortSlots);
+    size_t slot = ShortSlot(key);
+    for (; short_[slot].key != 0; slot = (slot + 1) & (short_.size() - 1)) {
+      if (short_[slot].key == key) return short_[slot].text;
+    }
+    // Kept at most half full, so a look-up stops soon: a full table grows,
+    // up to kMostShortSlots, and then starts afresh.
+    if (2 * (shortCount_ + 1) > short_.size()) {
+      std::vector<ShortText> kept = std::move(short_);
+      short_ = std::vector<ShortText>(kept.size() < kMostShortSlots ? 2 * kept.size() : kept.size());
+      shortCount_ = 0;
+      if (short_.size() > kept.size()) {
+        for (ShortText& entry : kept) {
+          if (entry.key == 0) continue;
+          size_t to = ShortSlot(entry.key);
+          while (short_[to].key != 0) to = (to + 1) & (short_.size() - 1);
+          short_[to] = std::move(entry);
+          ++shortCount_;
+        }
+      }
+      return Short(digits, padding);
+    }
+    ++shortCount_;
+    short_[slot] = {key, MakeText(digits, padding)};
+    return short_[slot].text;
+  }
 
- private:
-  EdgeText MakeText(std::string_view bytes) {
-    return IsAscii(bytes) ? arena_.Make(bytes) : arena_.Make(DecodeOutsideText(bytes));
+  size_t ShortSlot(uint64_t key) const {
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - std::countr_zero(short_.size())));
+  }
+
+  EdgeText MakeText(std::string_view digits, Padding padding) {
+    const size_t length = padding.count + digits.size();
+    made_ += static_cast<int64_t>(length);
+    if (!IsAscii(digits)) return MakeDecoded(digits, padding);
+    return arena_.Make(length, [&](char* chars) {
+      // A short padding of a text at least a word long is one word of pad
+      // digits, the part past the padding written over by the value.
+      if (padding.count <= sizeof(uint64_t) && length >= sizeof(uint64_t)) {
+        const uint64_t pads = 0x0101010101010101ULL * static_cast<unsigned char>(padding.digit);
+        std::memcpy(chars, &pads, sizeof pads);
+      } else {
+        std::memset(chars, padding.digit, padding.count);
+      }
+      std::memcpy(chars + padding.count, digits.data(), digits.size());
+    });
+  }
+  EdgeText MakeDecoded(std::string_view digits, Padding padding) {
+    return arena_.Make(DecodeOutsideText(std::string(padding.count, padding.digit).append(digits)));
   }
 
   static constexpr uint32_t kTrialLookups = 256;
@@ -277,6 +436,16 @@ class BusTexts {
   };
   std::vector<Sharing> rows_;
   std::unordered_map<std::string, EdgeText, TransparentHash, std::equal_to<>> texts_;
+  static constexpr size_t kFirstShortSlots = size_t{1} << 10;
+  static constexpr size_t kMostShortSlots = size_t{1} << 16;
+  struct ShortText {
+    uint64_t key = 0;  // 0: a free slot
+    EdgeText text;
+  };
+  std::vector<ShortText> short_;
+  size_t shortCount_ = 0;
+  std::string scratch_;
+  std::array<std::vector<EdgeText>, kNarrowWidth + 1> narrow_;  // by width, then number
   EdgeTextArena arena_;
   int64_t made_ = 0;
 };
@@ -284,13 +453,22 @@ class BusTexts {
 // The state of one reading, fed line by line.
 class VcdReader {
  public:
-  explicit VcdReader(ImportResult& result) : result_(result) {}
+  explicit VcdReader(ImportResult& result) : result_(result) {
+    for (int32_t value = 0; value < LOGIC_VALUE_COUNT; ++value) looks_[static_cast<size_t>(value)] = ImportLookId(value);
+  }
   // The feeder's thread stops before any block it may be working on is given
   // back.
   ~VcdReader() { feeder_.Stop(); }
 
   // One line without its line feed. False after an error (result_ holds it).
   bool ReadLine(std::string_view line);
+  // The line at `p`, when it is one of the lines a dump consists of by the
+  // million and ends at a line feed before `end`: a change or a timestamp of
+  // one token ("1!", "#250") or a value and its code with one blank between
+  // ("b1010 %"). Read straight from the block, it moves `p` behind its line
+  // feed. Any other line is left where it is for ReadLine.
+  enum class Quick { No, Read, Failed };
+  Quick QuickLine(const char*& p, const char* end);
   // Called after each block of the file is read.
   void AfterBlock(int64_t bytesRead, int64_t fileSize);
   // The steps after the last line; false after an error.
@@ -323,20 +501,26 @@ class VcdReader {
   bool ScalarChange(std::string_view token);
   bool VectorChange(std::string_view value, std::string_view code);
   // A change point at the current time, on its way to the row.
+  // (ImportEdge, with the looks of the logic values at hand.)
   void Append(int row, int32_t value, EdgeText&& busText = {}) {
-    collector_.Add(static_cast<size_t>(row), ImportEdge(value, now_, std::move(busText)));
+    SEdge edge;
+    edge.time = now_;
+    edge.SetLookId(looks_[static_cast<size_t>(value)]);
+    edge.text = std::move(busText);
+    spool_.Add(static_cast<size_t>(row), std::move(edge));
   }
   void Append(int row, EdgeText&& busText) { Append(row, LV_BUS, std::move(busText)); }
-  // A binary bus value as wide as its variable was declared.
-  std::string_view Widened(int row, std::string_view digits);
+  // The text of a binary bus value, as wide as its variable was declared.
+  EdgeText BinaryText(int row, std::string_view digits);
+  // What widens `digits` to the declared width of `row`.
+  Padding Widening(int row, std::string_view digits);
 
-  bool CopyAliases(int64_t bytesRead);
-  void FillEmptyRows();
-  void ExtendRows(double endTime);
-  void StartRowsAtZero();
+  bool CheckAliases(int64_t bytesRead);
+  void PlaceRows(double chartEndTime);
   void SetViewScale(CPlsDoc& doc) const;
 
   ImportResult& result_;
+  std::array<uint32_t, LOGIC_VALUE_COUNT> looks_{};  // by logic value
   PageFeeder feeder_;
   int64_t lineNumber_ = 0;
 
@@ -353,10 +537,11 @@ class VcdReader {
 
   double unit_ = 0.0;  // ps per time step; 0 until a time unit is read
   std::vector<CSignal> rows_;
-  RowCollector collector_{rows_, &feeder_};  // after the rows: it stops before they go
+  EdgeSpool spool_{&feeder_};
+  // Where the rows go when the file is read (PlaceRows).
+  std::optional<PackedBlocks> rowBlocks_;
   std::vector<uint8_t> rowIsBus_;
   std::vector<int> declaredWidth_;  // as the file declares it, above 64 too
-  std::string widened_;
   bool wideningStopped_ = false;
   int64_t bytesRead_ = 0;
   IdentifierMap identifiers_;
@@ -370,7 +555,6 @@ class VcdReader {
 
   int64_t ignoredLines_ = 0;
   int64_t firstIgnoredLine_ = 0;
-  bool reserved_ = false;
 };
 
 bool VcdReader::ReadLine(std::string_view line) {
@@ -433,6 +617,29 @@ bool VcdReader::ReadLine(std::string_view line) {
     ++ignoredLines_;
   }
   return true;
+}
+
+VcdReader::Quick VcdReader::QuickLine(const char*& p, const char* end) {
+  if (section_ != SECTION_NONE || *p == '$') return Quick::No;
+  const char* const first = p;
+  const char* stop = PrintableEnd(first, end);
+  if (stop == first || stop == end) return Quick::No;
+  const std::string_view token(first, static_cast<size_t>(stop - first));
+  bool ok = false;
+  if (*stop == '\n') {
+    ++lineNumber_;
+    ok = OneTokenChange(token);
+  } else if (*stop == ' ') {
+    const char* const code = stop + 1;
+    stop = PrintableEnd(code, end);
+    if (stop == code || stop == end || *stop != '\n') return Quick::No;
+    ++lineNumber_;
+    ok = VectorChange(token, std::string_view(code, static_cast<size_t>(stop - code)));
+  } else {
+    return Quick::No;
+  }
+  p = stop + 1;
+  return ok ? Quick::Read : Quick::Failed;
 }
 
 bool VcdReader::HandleSectionToken(std::string_view token) {
@@ -534,9 +741,11 @@ bool VcdReader::DeclareVariable() {
   const bool bus = size > 1;
   SignalParams params = ImportSignalParams(bus ? KIND_BUS : KIND_SIGNAL, std::move(name), size);
   if (bus) params.radix = RADIX_BIN;
+  // The change points come from the file: the one a new row starts with goes
+  // at once, so it is made without a text.
+  params.startValue = LV_X;
   CSignal row = MakeSignal(params);
-  row.edges.clear();
-  collector_.Flush();  // no change point is on its way while the list grows
+  row.edges = EdgeList();
   const int index = static_cast<int>(rows_.size());
   rows_.push_back(std::move(row));
   rowIsBus_.push_back(bus ? 1 : 0);
@@ -598,7 +807,7 @@ bool VcdReader::ScalarChange(std::string_view token) {
   if (!rowIsBus_[static_cast<size_t>(row)]) {
     Append(row, value);
   } else if (value == LV_H || value == LV_L) {
-    Append(row, texts_.Get(static_cast<size_t>(row), Widened(row, value == LV_H ? "1" : "0")));
+    Append(row, BinaryText(row, value == LV_H ? "1" : "0"));
   } else {
     Append(row, value);
   }
@@ -618,7 +827,7 @@ bool VcdReader::VectorChange(std::string_view value, std::string_view code) {
   } else if (text == "x" || text == "X") {
     Append(row, LV_X);
   } else if (value[0] == 'b' || value[0] == 'B') {
-    Append(row, texts_.Get(static_cast<size_t>(row), Widened(row, text)));
+    Append(row, BinaryText(row, text));
   } else {
     Append(row, texts_.Get(static_cast<size_t>(row), text));  // a real number
   }
@@ -632,61 +841,63 @@ bool VcdReader::VectorChange(std::string_view value, std::string_view code) {
 // with 0 before a leading 0 or 1, with the leading x or z itself before an x
 // or z. Values that start with any other letter (VHDL's weak levels, say)
 // are kept as written, since the dump format gives no rule for them.
-std::string_view VcdReader::Widened(int row, std::string_view digits) {
+Padding VcdReader::Widening(int row, std::string_view digits) {
+  if (digits.empty()) return {};
+  // Whether a value is written in full follows no pattern a branch could
+  // guess: the missing count is 0 then, and the padding is empty.
   const size_t width = static_cast<size_t>(declaredWidth_[static_cast<size_t>(row)]);
-  if (digits.empty() || digits.size() >= width) return digits;
+  const size_t missing = digits.size() < width ? width - digits.size() : 0;
   char pad = '0';
   switch (digits[0]) {
     case '0': case '1': break;
     case 'x': case 'X': case 'z': case 'Z': pad = digits[0]; break;
-    default: return digits;
+    default: return {};
   }
-  if (texts_.MadeBytes() + static_cast<int64_t>(width) > kTextAllowance + 2 * bytesRead_) {
+  if ((texts_.MadeBytes() + static_cast<int64_t>(width) > kTextAllowance + 2 * bytesRead_) & (missing > 0)) {
     if (!wideningStopped_) {
       result_.warnings.emplace_back(msg::VcdWideningStopped);
       wideningStopped_ = true;
     }
-    return digits;
+    return {};
   }
-  widened_.assign(width - digits.size(), pad);
-  widened_.append(digits);
-  return widened_;
+  return {pad, missing};
+}
+
+EdgeText VcdReader::BinaryText(int row, std::string_view digits) {
+  const size_t width = static_cast<size_t>(declaredWidth_[static_cast<size_t>(row)]);
+  uint32_t number = 0;
+  if (width <= BusTexts::kNarrowWidth && digits.size() <= width && BinaryNumber(digits, number) &&
+      texts_.MadeBytes() + static_cast<int64_t>(width) <= kTextAllowance + 2 * bytesRead_) {
+    return texts_.Narrow(number, width);
+  }
+  return texts_.Get(static_cast<size_t>(row), digits, Widening(row, digits));
 }
 
 
-// Filling fresh memory is the largest cost of a big import, and growing a row
-// by doubling writes most change points twice, each time into fresh memory.
-// So once a small part of a large file is read, every row gets the room its
-// pace so far projects for the whole file; rows that speed up later still
-// grow by doubling, and Finish gives back what a row did not use.
+// The rows' change points are written once more when the file is read, into
+// memory the process has not used before, whose pages would cost more to
+// take than the copying. So once a large file is read in part, a stretch of
+// the room its rows project to is taken, and as many of its pages as the
+// spool holds change points for are made ready on the feeder's thread while
+// the reading goes on.
 void VcdReader::AfterBlock(int64_t bytesRead, int64_t fileSize) {
   bytesRead_ = bytesRead;
-  if (reserved_ || fileSize < kProjectFrom || bytesRead < fileSize / kProjectAfterPart) return;
-  reserved_ = true;
-  const double scale = static_cast<double>(fileSize) / static_cast<double>(bytesRead);
-  for (size_t row = 0; row < rows_.size(); ++row) {
-    // Quiet rows are left alone: a dump may declare a million of them.
-    const size_t added = collector_.Added(row);
-    if (added < 64) continue;
-    collector_.Reserve(row, static_cast<size_t>(static_cast<double>(added) * scale * 1.1));
+  if (!rowBlocks_) {
+    if (fileSize < kPrepareFrom || bytesRead < fileSize / kPrepareAfterPart) return;
+    // Generous: a stretch is only address space until its pages are used.
+    const double projected = static_cast<double>(spool_.CountAtLeast()) * static_cast<double>(fileSize) /
+                             static_cast<double>(bytesRead);
+    rowBlocks_.emplace(static_cast<size_t>(2 * projected + 65536) * sizeof(SEdge), &feeder_);
   }
+  rowBlocks_->Prepare(spool_.CountAtLeast() * sizeof(SEdge));
 }
 
 bool VcdReader::Finish(CPlsDoc& doc, int64_t bytesRead) {
-  collector_.Flush();
-  feeder_.Stop();
-  if (!CopyAliases(bytesRead)) return false;
-  FillEmptyRows();
-  double endTime = doc.ChartEndTime();
-  for (const CSignal& row : rows_) endTime = std::max(endTime, row.edges.back().time);
-  ExtendRows(endTime);
-  StartRowsAtZero();
-
+  if (!CheckAliases(bytesRead)) return false;
+  PlaceRows(doc.ChartEndTime());
+  spool_.Clear();
   doc.signals.reserve(doc.signals.size() + rows_.size());
-  for (CSignal& row : rows_) {
-    FitEdges(row.edges);
-    doc.signals.push_back(std::move(row));
-  }
+  for (CSignal& row : rows_) doc.signals.push_back(std::move(row));
   rows_.clear();
   SetViewScale(doc);
   doc.ExtendClocks(XToTime(doc, doc.viewWidth));
@@ -700,49 +911,70 @@ bool VcdReader::Finish(CPlsDoc& doc, int64_t bytesRead) {
   return true;
 }
 
-bool VcdReader::CopyAliases(int64_t bytesRead) {
+// Alias rows get copies of their signal's change points.
+bool VcdReader::CheckAliases(int64_t bytesRead) {
   int64_t total = 0;
-  for (const CSignal& row : rows_) total += static_cast<int64_t>(row.edges.size());
+  for (size_t row = 0; row < rows_.size(); ++row) total += static_cast<int64_t>(spool_.Count(row));
   for (const auto& [alias, original] : aliases_) {
-    total += static_cast<int64_t>(rows_[static_cast<size_t>(original)].edges.size());
+    total += static_cast<int64_t>(spool_.Count(static_cast<size_t>(original)));
   }
   // The file as a whole is at fault, not one line of it.
   if (total > bytesRead + kSpareChangePoints) return FailAt(msg::VcdTooManyChangePoints, 0);
-  for (const auto& [alias, original] : aliases_) {
-    const EdgeList& edges = rows_[static_cast<size_t>(original)].edges;
-    rows_[static_cast<size_t>(alias)].edges.assign(edges.begin(), edges.end());
-  }
   return true;
 }
 
-void VcdReader::FillEmptyRows() {
-  for (CSignal& row : rows_) {
-    if (row.edges.empty()) row.edges.push_back(ImportEdge(LV_X, 0.0));
-  }
-}
+// Every row gets the change points the file recorded for it, in a block of
+// exactly their number, all blocks side by side. Finishing adds to them:
+// before a row's first recorded change its value is unknown, a row without
+// any change is unknown throughout, and every row shows its last value up to
+// the chart's end, where a copy of its last change point (value, text and
+// style) is added. Nothing recorded is removed. An alias row repeats the row
+// of its signal.
+void VcdReader::PlaceRows(double chartEndTime) {
+  const size_t count = rows_.size();
+  std::vector<int> aliasOf(count, -1);
+  for (const auto& [alias, original] : aliases_) aliasOf[static_cast<size_t>(alias)] = original;
 
-// Every row shows its last value up to the chart's end: a copy of its last
-// change point (value, text and style) is added there. Nothing recorded is
-// removed.
-void VcdReader::ExtendRows(double endTime) {
-  for (CSignal& row : rows_) {
-    if (row.edges.back().time < endTime) {
-      SEdge last = row.edges.back();
+  double endTime = chartEndTime;
+  for (size_t row = 0; row < count; ++row) {
+    const SEdge* last = spool_.Back(row);
+    if (aliasOf[row] < 0) endTime = std::max(endTime, last ? last->time : 0.0);
+  }
+  std::vector<size_t> sizes(count);
+  size_t total = 0;
+  for (size_t row = 0; row < count; ++row) {
+    const size_t recorded = spool_.Count(aliasOf[row] < 0 ? row : static_cast<size_t>(aliasOf[row]));
+    if (aliasOf[row] >= 0) {
+      sizes[row] = sizes[static_cast<size_t>(aliasOf[row])];
+    } else if (recorded == 0) {
+      sizes[row] = endTime > 0.0 ? 2 : 1;
+    } else {
+      sizes[row] = recorded + (spool_.Front(row)->time > 0.0 ? 1 : 0) + (spool_.Back(row)->time < endTime ? 1 : 0);
+    }
+    total += sizes[row];
+  }
+
+  // The stretch taken while reading, unless the rows outgrew it.
+  if (!rowBlocks_ || rowBlocks_->Room() < total * sizeof(SEdge)) rowBlocks_.emplace(total * sizeof(SEdge), &feeder_);
+  rowBlocks_->Prepare(total * sizeof(SEdge));
+  for (size_t row = 0; row < count; ++row) {
+    EdgeList& edges = rows_[row].edges;
+    rowBlocks_->Reserve(edges, sizes[row]);
+    if (aliasOf[row] >= 0) {
+      const EdgeList& original = rows_[static_cast<size_t>(aliasOf[row])].edges;
+      edges.assign(original.begin(), original.end());
+      continue;
+    }
+    const SEdge* first = spool_.Front(row);
+    if (!first || first->time > 0.0) edges.push_back(ImportEdge(LV_X, 0.0));
+    spool_.MoveTo(row, edges);
+    if (edges.back().time < endTime) {
+      SEdge last = edges.back();
       last.time = endTime;
-      MakeRoom(row.edges);
-      row.edges.push_back(std::move(last));
+      edges.push_back(std::move(last));
     }
   }
-}
-
-// Before a row's first recorded change its value is unknown.
-void VcdReader::StartRowsAtZero() {
-  for (CSignal& row : rows_) {
-    if (row.edges.front().time > 0.0) {
-      MakeRoom(row.edges);
-      row.edges.insert(row.edges.begin(), ImportEdge(LV_X, 0.0));
-    }
-  }
+  rowBlocks_.reset();
 }
 
 // Eight pixels per time step; the ruler shows the file's own times; the main
@@ -778,15 +1010,21 @@ ReadEnd ReadLines(std::FILE* file, int64_t fileSize, ImportProgress* progress, i
       break;
     }
     bytesRead += static_cast<int64_t>(got);
-    const char* base = buffer.data();
-    const size_t end = held + got;
-    size_t start = 0;
-    while (const void* found = std::memchr(base + start, '\n', end - start)) {
-      const size_t stop = static_cast<size_t>(static_cast<const char*>(found) - base);
-      if (!reader.ReadLine(std::string_view(base + start, stop - start))) return ReadEnd::Stopped;
-      start = stop + 1;
+    const char* const base = buffer.data();
+    const char* const end = base + held + got;
+    const char* line = base;
+    while (line != end) {
+      const VcdReader::Quick quick = reader.QuickLine(line, end);
+      if (quick == VcdReader::Quick::Read) continue;
+      if (quick == VcdReader::Quick::Failed) return ReadEnd::Stopped;
+      const void* found = std::memchr(line, '\n', static_cast<size_t>(end - line));
+      if (!found) break;
+      const char* const feed = static_cast<const char*>(found);
+      if (!reader.ReadLine(std::string_view(line, static_cast<size_t>(feed - line)))) return ReadEnd::Stopped;
+      line = feed + 1;
     }
-    held = end - start;
+    const size_t start = static_cast<size_t>(line - base);
+    held = static_cast<size_t>(end - line);
     if (held > kMaxLineLength) return ReadEnd::LineTooLong;
     if (start > 0 && held > 0) std::memmove(buffer.data(), base + start, held);
     // Keep room for a block's worth of reading behind a long unfinished line.

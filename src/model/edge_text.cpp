@@ -2,17 +2,11 @@
 
 #include <cstdint>
 #include <cstring>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <new>
-#include <vector>
 
 #include "model/page_feeder.h"
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
+#include "model/page_memory.h"
 
 namespace pulsor {
 
@@ -49,87 +43,21 @@ constexpr std::size_t kLongestInSlab = kSlabBytes / 16;
 // by static destructors and thread exits in any order.
 class EdgeTextSpace {
  public:
-  static EdgeTextSpace& Get() {
-    static EdgeTextSpace* space = new EdgeTextSpace();
+  static SlabSpace& Get() {
+    static SlabSpace* space = Make();
     return *space;
   }
 
-  // `count` adjoining slabs; nullptr when the space is used up.
-  char* Take(std::size_t count) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    auto same = free_.find(count);
-    if (same != free_.end()) {
-      const std::size_t first = same->second.back();
-      same->second.pop_back();
-      if (same->second.empty()) free_.erase(same);
-      return Slab(first);
-    }
-    if (next_ + count <= slabs_) {
-      const std::size_t first = next_;
-      next_ += count;
-      return Slab(first);
-    }
-    // Out of fresh space: cut the run from a longer free one.
-    auto longer = free_.upper_bound(count);
-    if (longer == free_.end()) return nullptr;
-    const std::size_t length = longer->first;
-    const std::size_t first = longer->second.back();
-    longer->second.pop_back();
-    if (longer->second.empty()) free_.erase(longer);
-    free_[length - count].push_back(first + count);
-    return Slab(first);
-  }
-
-  // Gives slabs Take returned back: their pages go to the system now, their
-  // addresses to the next Take.
-  void Give(char* first, std::size_t count) {
-#if defined(__linux__)
-    madvise(first, count * kSlabBytes, MADV_DONTNEED);
-#endif
-    std::lock_guard<std::mutex> lock(mutex_);
-    free_[count].push_back(static_cast<std::size_t>(first - base_) / kSlabBytes);
-  }
-
  private:
-  EdgeTextSpace() {
+  static SlabSpace* Make() {
+    static_assert(kSlabBytes == SlabSpace::kSlabBytes);
     // Slab 0 is never handed out, so no text has the handle 0 of the empty
     // text.
-    for (std::size_t slabs = (std::size_t{1} << 32) * sizeof(EdgeText::Block) / kSlabBytes; slabs >= 64;
-         slabs /= 4) {
-      if (Reserve(slabs)) break;
-    }
-    if (!base_) throw std::bad_alloc();
-    EdgeText::spaceBase_ = base_;
+    auto* space = new SlabSpace((std::size_t{1} << 32) * sizeof(EdgeText::Block) / kSlabBytes, 1);
+    if (!space->Base()) throw std::bad_alloc();
+    EdgeText::spaceBase_ = space->Base();
+    return space;
   }
-
-  bool Reserve(std::size_t slabs) {
-#if defined(__linux__)
-    // One slab more than asked for, so the space can start on a slab boundary
-    // (an arena finds a slab's header by rounding a text's address down).
-    const std::size_t bytes = (slabs + 1) * kSlabBytes;
-    void* raw = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (raw == MAP_FAILED) return false;
-    const auto start = (reinterpret_cast<std::uintptr_t>(raw) + kSlabBytes - 1) & ~(kSlabBytes - 1);
-#if defined(MADV_HUGEPAGE)
-    madvise(reinterpret_cast<void*>(start), slabs * kSlabBytes, MADV_HUGEPAGE);
-#endif
-    base_ = reinterpret_cast<char*>(start);
-#else
-    void* raw = std::aligned_alloc(kSlabBytes, slabs * kSlabBytes);
-    if (!raw) return false;
-    base_ = static_cast<char*>(raw);
-#endif
-    slabs_ = slabs;
-    return true;
-  }
-
-  char* Slab(std::size_t index) const { return base_ + index * kSlabBytes; }
-
-  char* base_ = nullptr;
-  std::size_t slabs_ = 0;
-  std::size_t next_ = 1;
-  std::mutex mutex_;
-  std::map<std::size_t, std::vector<std::size_t>> free_;  // run length -> first slabs
 };
 
 std::size_t EdgeTextArena::SlabsFor(std::size_t length) {
@@ -164,6 +92,12 @@ void EdgeText::ReleaseBlock(Block* block) noexcept {
 }
 
 EdgeTextArena::~EdgeTextArena() {
+  if (slab_) {
+    // Nothing more is written into the slab being filled: the pages behind
+    // its last text go back now, not with its last text.
+    if (feeder_) feeder_->Withdraw(slab_, kSlabBytes);
+    ReleaseUnusedPages(slab_, static_cast<std::size_t>(next_ - reinterpret_cast<char*>(slab_)), kSlabBytes);
+  }
   Seal();
   if (spare_) {
     if (feeder_) feeder_->Withdraw(spare_, kSlabBytes);
@@ -187,16 +121,19 @@ void EdgeTextArena::Seal() {
 }
 
 EdgeText EdgeTextArena::Make(std::string_view text) {
-  if (text.empty()) return EdgeText();
+  return Make(text.size(), [&](char* chars) { std::memcpy(chars, text.data(), text.size()); });
+}
+
+char* EdgeTextArena::Room(std::size_t length, EdgeText& made) {
   EdgeText::Block* block = nullptr;
-  if (text.size() > kLongestInSlab) {
+  if (length > kLongestInSlab) {
     // A run of slabs of its own, given back whole when the text goes.
-    char* memory = EdgeTextSpace::Get().Take(SlabsFor(text.size()));
+    char* memory = EdgeTextSpace::Get().Take(SlabsFor(length));
     if (!memory) throw std::bad_alloc();
     block = std::construct_at(reinterpret_cast<EdgeText::Block*>(memory));
-    block->length = text.size();
+    block->length = length;
   } else {
-    const std::size_t bytes = EdgeText::BlockCount(text.size()) * sizeof(EdgeText::Block);
+    const std::size_t bytes = EdgeText::BlockCount(length) * sizeof(EdgeText::Block);
     if (!slab_ || static_cast<std::size_t>(reinterpret_cast<char*>(slab_) + kSlabBytes - next_) < bytes) {
       Seal();
       char* memory = spare_ ? spare_ : NewSlab();
@@ -215,15 +152,13 @@ EdgeText EdgeTextArena::Make(std::string_view text) {
     block = std::construct_at(reinterpret_cast<EdgeText::Block*>(next_));
     next_ += bytes;
     ++made_;
-    block->length = text.size() | EdgeText::kInSlab;
+    block->length = length | EdgeText::kInSlab;
   }
   block->refs.store(1, std::memory_order_relaxed);
   char* chars = reinterpret_cast<char*>(block + 1);
-  std::memcpy(chars, text.data(), text.size());
-  chars[text.size()] = '\0';
-  EdgeText made;
+  chars[length] = '\0';
   made.handle_ = EdgeText::HandleOf(block);
-  return made;
+  return chars;
 }
 
 }  // namespace pulsor

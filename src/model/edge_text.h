@@ -147,6 +147,13 @@ class EdgeTextArena {
   EdgeTextArena& operator=(const EdgeTextArena&) = delete;
 
   EdgeText Make(std::string_view text);
+  // A text of `length` characters that `fill(char* chars)` writes in place.
+  template <class Fill>
+  EdgeText Make(std::size_t length, Fill&& fill) {
+    EdgeText made;
+    if (length > 0) fill(Room(length, made));
+    return made;
+  }
 
   // Every slab starts at a multiple of this (its header finds it).
   static constexpr std::size_t kSlabBytes = std::size_t{2} << 20;
@@ -156,6 +163,10 @@ class EdgeTextArena {
   struct Slab;
   // The slabs a text too long for a shared slab takes.
   static std::size_t SlabsFor(std::size_t length);
+  // The block of a new text of `length` (> 0) characters, handed to the
+  // empty `made`: its closing zero is written, its characters are left to
+  // the caller.
+  char* Room(std::size_t length, EdgeText& made);
   char* NewSlab();
   void Seal();
 

@@ -14,6 +14,7 @@
 
 #include "../model/resident_pages.h"
 #include "../model/wave_text.h"
+#include "import/import_common.h"
 #include "import/import_messages.h"
 #include "view/geometry.h"
 
@@ -295,7 +296,33 @@ TEST_F(VcdReaderTest, BusValuesAreWidenedToTheDeclaredWidth) {
     ImportResult result =
         LoadAfresh(std::string("$timescale 1ns $end\n$var wire 8 ! byte $end\n$var wire 100 # wide $end\n#0\n") + c.line);
     ASSERT_TRUE(result.ok) << result.message;
-    EXPECT_EQ(Row(std::string_view(c.line).ends_with('#') ? "wide" : "byte")->edges[0].text.str(), c.value);
+    const EdgeText& text = Row(std::string_view(c.line).ends_with('#') ? "wide" : "byte")->edges[0].text;
+    EXPECT_EQ(text.str(), c.value);
+    if (!text.empty()) {
+      EXPECT_EQ(text.view().data()[text.size()], '\0');  // ready for C functions
+    }
+  }
+}
+
+TEST_F(VcdReaderTest, RepeatedValuesOfANarrowBusShareOneTextEach) {
+  // 2000 different 8-bit values, with and without x and z among their
+  // digits (enough for the table short values are kept in to grow), each
+  // given twice.
+  std::vector<std::string> values;
+  for (int i = 0; i < 2000; ++i) {
+    std::string value;
+    for (int k = 0, n = i * 37 % 65536; k < 8; ++k, n /= 4) value += "01xz"[n % 4];
+    values.push_back(value);
+  }
+  std::string text = "$timescale 1ns $end\n$var wire 8 ! d $end\n";
+  for (size_t t = 0; t < 2 * values.size(); ++t) text += "#" + std::to_string(t) + "\nb" + values[t % values.size()] + " !\n";
+  ImportResult result = Load(text);
+  ASSERT_TRUE(result.ok) << result.message;
+  const EdgeList& edges = Row("d")->edges;
+  ASSERT_EQ(edges.size(), 2 * values.size());
+  for (size_t k = 0; k < values.size(); ++k) {
+    ASSERT_EQ(edges[k].text, values[k]) << k;
+    ASSERT_TRUE(edges[values.size() + k].text.SharesWith(edges[k].text)) << k;
   }
 }
 
@@ -659,6 +686,30 @@ TEST_F(VcdReaderTest, LargeFileWithRowsThatChangePaceKeepsEveryChange) {
     EXPECT_EQ(row.edges[row.edges.front().value() == LV_X ? 1 : 0].time, e.firstChange);
     EXPECT_EQ(ResidentPagesBehind(row.edges), 0u);  // the room a row did not fill is given back
     for (size_t i = 1; i < row.edges.size(); ++i) ASSERT_LE(row.edges[i - 1].time, row.edges[i].time);
+  }
+}
+
+TEST_F(VcdReaderTest, RowsLieSideBySideEachInABlockOfItsSize) {
+  // Rows finishing adds to in every way (an unknown start, a copy at the
+  // end, a row without changes, an alias), in a chart that has a row already.
+  doc.signals.push_back(MakeSignal(ImportSignalParams(KIND_SIGNAL, "before")));
+  ImportResult result = Load(
+      "$timescale 1ns $end\n"
+      "$var wire 1 ! a $end\n$var wire 8 \" d $end\n$var wire 1 # quiet $end\n$var wire 1 ! again $end\n"
+      "#0\n1!\n#20\nb101 \"\n#70\n0!\n#90\n");
+  ASSERT_TRUE(result.ok) << result.message;
+  ASSERT_EQ(doc.signals.size(), 5u);
+  EXPECT_EQ(Wave("again"), Wave("a"));
+  EXPECT_EQ(Wave("d"), "0 X, 20 =00000101, 70 =00000101");
+  EXPECT_EQ(Wave("quiet"), "0 X, 70 X");
+  for (size_t r = 1; r < doc.signals.size(); ++r) {
+    SCOPED_TRACE(doc.signals[r].name);
+    const EdgeList& edges = doc.signals[r].edges;
+    EXPECT_EQ(edges.capacity(), edges.size());
+    EXPECT_TRUE(PackedBlocks::Holds(edges.data()));
+    if (r > 1) {
+      EXPECT_EQ(edges.data(), doc.signals[r - 1].edges.data() + doc.signals[r - 1].edges.size());
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <numeric>
 #include <random>
 #include <string>
@@ -83,6 +84,95 @@ TEST(PageMemoryTest, UnusedPagesGoBackAndTheUsedOnesKeepTheirContent) {
   UnmapBlock(block, bytes);
 }
 
+TEST(SlabSpaceTest, FreeRunsJoinSoLongRunsComeBack) {
+  constexpr size_t kSlab = SlabSpace::kSlabBytes;
+  SlabSpace space(64, 1);
+  ASSERT_NE(space.Base(), nullptr);
+  char* a = space.Take(3);
+  char* b = space.Take(2);
+  char* c = space.Take(1);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(a, space.Base() + kSlab);  // slab 0 is never handed out
+  EXPECT_EQ(b, a + 3 * kSlab);
+  EXPECT_EQ(c, b + 2 * kSlab);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(a) % kSlab, 0u);
+  for (char* slab = a; slab != c + kSlab; slab += kSlab) *slab = 1;  // every slab is memory
+  // Given back out of order, runs join with their neighbours on both sides.
+  space.Give(b, 2);
+  space.Give(a, 3);
+  EXPECT_EQ(space.Take(5), a);
+  EXPECT_EQ(*a, 0);  // a run given back reads as zeros
+  space.Give(a, 5);
+  space.Give(c, 1);
+  EXPECT_EQ(space.Take(63), a);  // everything behind slab 0 is one run again
+  EXPECT_EQ(space.Take(1), nullptr);
+  space.Give(a, 63);
+}
+
+// Pages held of the whole pages inside [begin, end).
+size_t ResidentPagesWithin(const void* begin, const void* end) {
+  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t first = (reinterpret_cast<uintptr_t>(begin) + page - 1) / page * page;
+  const uintptr_t last = reinterpret_cast<uintptr_t>(end) / page * page;
+  return last > first ? ResidentPages(reinterpret_cast<const void*>(first), last - first) : 0;
+}
+
+TEST(PackedBlocksTest, BlocksLieSideBySideAndGoBackPageByPage) {
+  // Lengths that end anywhere within a page.
+  const size_t sizes[] = {1000, 3, 70000, 1, 4097};
+  size_t total = 0;
+  for (size_t size : sizes) total += size;
+  std::vector<EdgeList> rows(std::size(sizes));
+  {
+    PackedBlocks blocks(total * sizeof(SEdge));
+    blocks.Prepare(total * sizeof(SEdge));
+    size_t first = 0;
+    for (size_t r = 0; r < rows.size(); ++r) {
+      blocks.Reserve(rows[r], sizes[r]);
+      for (size_t i = 0; i < sizes[r]; ++i) rows[r].push_back(Numbered(first + i));
+      first += sizes[r];
+      ASSERT_EQ(rows[r].capacity(), sizes[r]);
+      ASSERT_TRUE(PackedBlocks::Holds(rows[r].data()));
+      if (r > 0) {
+        ASSERT_EQ(rows[r].data(), rows[r - 1].data() + rows[r - 1].size());
+      }
+    }
+    // A block longer than the room left comes from the ordinary allocator.
+    EdgeList more;
+    const size_t tooMany = blocks.Room() / sizeof(SEdge) - total + 1;
+    blocks.Reserve(more, tooMany);
+    EXPECT_EQ(more.capacity(), tooMany);
+    EXPECT_FALSE(PackedBlocks::Holds(more.data()));
+    EXPECT_FALSE(PackedBlocks::Holds(&total));
+  }
+  const SEdge* const begin = rows.front().data();
+  const SEdge* const end = rows.back().data() + rows.back().size();
+  // The prepared room behind the last block went back with the PackedBlocks.
+  const auto stretchEnd = reinterpret_cast<const char*>(
+      (reinterpret_cast<uintptr_t>(end) + SlabSpace::kSlabBytes - 1) / SlabSpace::kSlabBytes * SlabSpace::kSlabBytes);
+  EXPECT_EQ(ResidentPagesWithin(end, stretchEnd), 0u);
+
+  // A block that goes gives back the whole pages inside it; its neighbours
+  // keep their content and their pages.
+  const SEdge* const middle = rows[2].data();
+  rows[2] = EdgeList();
+  EXPECT_EQ(ResidentPagesWithin(middle, middle + sizes[2]), 0u);
+  size_t first = 0;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    for (size_t i = 0; i < rows[r].size(); ++i) ASSERT_EQ(rows[r][i], Numbered(first + i)) << r << " " << i;
+    first += sizes[r];
+  }
+  // Copies and growth take ordinary blocks and leave the stretch alone.
+  EdgeList copy = rows[4];
+  EXPECT_FALSE(PackedBlocks::Holds(copy.data()));
+  rows[0].push_back(Numbered(0));
+  EXPECT_FALSE(PackedBlocks::Holds(rows[0].data()));
+
+  // With the last block the stretch goes, the pages blocks shared included.
+  rows.clear();
+  EXPECT_EQ(ResidentPagesWithin(begin, end), 0u);
+}
+
 TEST(PageFeederTest, FedPagesAreMappedAndKeepTheirContent) {
   const size_t bytes = 4 * kHuge;
   auto* block = static_cast<unsigned char*>(MapBlock(bytes));
@@ -110,6 +200,29 @@ TEST(PageFeederTest, BlocksWithdrawnWhileQueuedCanBeGivenBackAtOnce) {
     feeder.Withdraw(block, 8 * kHuge);
     UnmapBlock(block, 8 * kHuge);
   }
+}
+
+TEST(EdgeTextArenaTest, TextsAreWrittenInPlaceAndTheLastSlabKeepsOnlyWhatTheyUse) {
+  std::vector<EdgeText> texts;
+  {
+    EdgeTextArena arena;
+    for (size_t length : {size_t{1}, size_t{15}, size_t{16}, size_t{100}}) {
+      texts.push_back(arena.Make(length, [&](char* chars) {
+        for (size_t i = 0; i < length; ++i) chars[i] = static_cast<char>('a' + i % 26);
+      }));
+    }
+    EXPECT_TRUE(arena.Make(0, [](char*) { ADD_FAILURE() << "nothing to write"; }).empty());
+  }
+  for (const EdgeText& text : texts) {
+    SCOPED_TRACE(text.size());
+    for (size_t i = 0; i < text.size(); ++i) ASSERT_EQ(text.view()[i], static_cast<char>('a' + i % 26));
+    EXPECT_EQ(text.view().data()[text.size()], '\0');
+  }
+  // Behind the last text the pages of its slab went back with the arena.
+  const char* const last = texts.back().view().data() + texts.back().size() + 1;
+  const auto slabEnd = reinterpret_cast<const char*>(
+      (reinterpret_cast<uintptr_t>(last) / EdgeTextArena::kSlabBytes + 1) * EdgeTextArena::kSlabBytes);
+  EXPECT_EQ(ResidentPagesWithin(last, slabEnd), 0u);
 }
 
 TEST(EdgeTextArenaTest, TextsFillSeveralSlabsAndOutliveTheArena) {
