@@ -98,15 +98,22 @@ int KeywordIndex(std::string_view token) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// The top bit of each byte of `word` below '!' (a blank or a control
+// character), where the bytes before it are not; the bits above the first
+// marked byte may be wrong.
+constexpr uint64_t ControlMarks(uint64_t word) {
+  constexpr uint64_t kOnes = 0x0101010101010101ULL;
+  return (word - kOnes * '!') & ~word & (kOnes * 0x80);
+}
+
 // The first blank in [p, end), or end. Bus values make long tokens, so eight
 // bytes are looked at together: a byte below '!' (a blank or a control
 // character) marks the word to look into.
 const char* TokenEnd(const char* p, const char* end) {
-  constexpr uint64_t kOnes = 0x0101010101010101ULL;
   while (end - p >= 8) {
     uint64_t word;
     std::memcpy(&word, p, sizeof word);
-    if (((word - kOnes * '!') & ~word & (kOnes * 0x80)) != 0) {
+    if (ControlMarks(word) != 0) {
       for (const char* q = p; q != p + 8; ++q) {
         if (IsBlank(*q)) return q;
       }
@@ -137,12 +144,11 @@ const char* PrintableEnd(const char* p, const char* end) {
     p += 16;
   }
 #endif
-  constexpr uint64_t kOnes = 0x0101010101010101ULL;
   if constexpr (std::endian::native == std::endian::little) {
     while (end - p >= 8) {
       uint64_t word;
       std::memcpy(&word, p, sizeof word);
-      const uint64_t marks = (word - kOnes * '!') & ~word & (kOnes * 0x80);
+      const uint64_t marks = ControlMarks(word);
       if (marks != 0) return p + std::countr_zero(marks) / 8;
       p += 8;
     }
