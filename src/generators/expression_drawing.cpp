@@ -44,6 +44,7 @@ void PlaceComputed(ExpressionDrawContext& ctx, int target, double start, double 
   CPlsDoc& doc = ctx.doc;
   const double origin = doc.timeAxis.originTime;
   const double length = edges.back().time;
+  const SEdge endMarker = edges.back();
   CopyArea& area = AreaOf(ctx);
   area.Clear();
   area.content = CopyContent::TimeRange;
@@ -61,6 +62,12 @@ void PlaceComputed(ExpressionDrawContext& ctx, int target, double start, double 
     auto after = std::upper_bound(row.edges.begin(), row.edges.end(), last,
                                   [](double t, const SEdge& edge) { return t < edge.time; });
     row.edges.erase(after, row.edges.end());
+    // The paste resumed the old waveform at the end; the row now ends there,
+    // so its end takes the drawn value rather than an edge back to the old.
+    if (!row.edges.empty() && row.edges.back().time == last) {
+      row.edges.back().SetLookId(endMarker.LookId());
+      row.edges.back().text = endMarker.text;
+    }
   }
   area.Clear();
   if (how.fillDelay && delay > 0 && !doc.signals[static_cast<size_t>(target)].edges.empty()) {
@@ -85,13 +92,27 @@ const CSignal* LogicTarget(ExpressionDrawContext& ctx, int target) {
   return nullptr;
 }
 
+// An expression that cannot be evaluated even at the first time point
+// (an operator without a right operand, an operator the mode has no
+// meaning for) is a faulty expression, not an empty waveform.
+bool CannotEvaluate(ExpressionDrawContext& ctx, const std::vector<SEdge>& edges, ComputeStop stop,
+                    std::string_view message, const CSignal& row) {
+  if (!edges.empty() || stop != ComputeStop::EvaluationFailed) return false;
+  Show(ctx, message, row.name);
+  return true;
+}
+
 // Computes a parsed logic expression or table and places it; with fitMode
 // the row ends with the drawn waveform and shows X before the delay.
-void DrawLogic(ExpressionDrawContext& ctx, int target, double start, double end, CLogicCalc& calc,
-               CalcEvaluation evaluation, double delay, int fitMode, int noFollow) {
-  std::vector<SEdge> edges = ComputeWaveform(ctx.doc, target, start, end, calc, evaluation);
-  if (edges.empty()) return;
-  PlaceComputed(ctx, target, start, delay, std::move(edges), {fitMode == 1, fitMode == 1, noFollow != 1});
+bool DrawLogic(ExpressionDrawContext& ctx, int target, double start, double end, CLogicCalc& calc,
+               CalcEvaluation evaluation, double delay, int fitMode, int noFollow, std::string_view message) {
+  ComputeStop stop;
+  std::vector<SEdge> edges = ComputeWaveform(ctx.doc, target, start, end, calc, evaluation, nullptr, &stop);
+  if (CannotEvaluate(ctx, edges, stop, message, ctx.doc.signals[static_cast<size_t>(target)])) return false;
+  if (!edges.empty()) {
+    PlaceComputed(ctx, target, start, delay, std::move(edges), {fitMode == 1, fitMode == 1, noFollow != 1});
+  }
+  return true;
 }
 
 }  // namespace
@@ -105,8 +126,8 @@ bool DrawLogicExpression(ExpressionDrawContext& ctx, int target, double start, d
     Show(ctx, msg::LogicExpressionError, row->name);
     return false;
   }
-  DrawLogic(ctx, target, start, end, calc, CalcEvaluation::Logic, delay, fitMode, noFollow);
-  return true;
+  return DrawLogic(ctx, target, start, end, calc, CalcEvaluation::Logic, delay, fitMode, noFollow,
+                   msg::LogicExpressionError);
 }
 
 bool DrawTruthTable(ExpressionDrawContext& ctx, int target, double start, double end, std::string_view text,
@@ -126,8 +147,8 @@ bool DrawTruthTable(ExpressionDrawContext& ctx, int target, double start, double
     Show(ctx, refusal, row->name);
     return false;
   }
-  DrawLogic(ctx, target, start, end, calc, CalcEvaluation::TruthTable, delay, fitMode, noFollow);
-  return true;
+  return DrawLogic(ctx, target, start, end, calc, CalcEvaluation::TruthTable, delay, fitMode, noFollow,
+                   msg::TruthTableError0);
 }
 
 bool DrawBusExpression(ExpressionDrawContext& ctx, int target, double start, double end, std::string_view text,
@@ -156,12 +177,14 @@ bool DrawBusExpression(ExpressionDrawContext& ctx, int target, double start, dou
     format.radix = source.radix;
     adopted = true;
   }
+  ComputeStop stop;
+  std::vector<SEdge> edges = ComputeWaveform(doc, target, start, end, calc, CalcEvaluation::Bus, &format, &stop);
+  if (CannotEvaluate(ctx, edges, stop, msg::BusExpressionError, row)) return false;
   if (adopted) {
     CSignal& changed = doc.signals.Mutable(static_cast<size_t>(target));
     changed.busWidth = format.busWidth;
     changed.radix = format.radix;
   }
-  std::vector<SEdge> edges = ComputeWaveform(doc, target, start, end, calc, CalcEvaluation::Bus, &format);
   // The delay is filled with X when the whole row was selected; the
   // selection goes, so ask before clearing it.
   const bool wholeRow = ctx.selection && ctx.selection->IsWholeRows();

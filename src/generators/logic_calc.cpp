@@ -424,8 +424,11 @@ bool HasValues(int32_t kind) { return kind != KIND_ROW && kind != KIND_SINE && k
 }  // namespace
 
 std::vector<SEdge> ComputeWaveform(const CPlsDoc& doc, int target, double start, double end, CLogicCalc& calc,
-                                   CalcEvaluation evaluation, const BusFormat* bus) {
+                                   CalcEvaluation evaluation, const BusFormat* bus, ComputeStop* stop) {
   std::vector<SEdge> out;
+  ComputeStop ignored;
+  ComputeStop& why = stop ? *stop : ignored;
+  why = ComputeStop::NothingToDraw;
   const RowList& rows = doc.signals;
   if (target < 0 || static_cast<size_t>(target) >= rows.size()) return out;
   if (evaluation == CalcEvaluation::Bus && !bus) return out;
@@ -462,7 +465,10 @@ std::vector<SEdge> ComputeWaveform(const CPlsDoc& doc, int target, double start,
       CalcValue& value = values[static_cast<size_t>(row)];
       value.has = HasValues(signal.kind) && signal.ValueAt(t, value.value, value.text) >= 0;
       value.radix = signal.radix;
-      if (!value.has) return out;
+      if (!value.has) {
+        why = ComputeStop::NoValue;
+        return out;
+      }
     }
     int32_t result = 0;
     std::string text;
@@ -472,7 +478,10 @@ std::vector<SEdge> ComputeWaveform(const CPlsDoc& doc, int target, double start,
       case CalcEvaluation::Bus: evaluated = calc.EvaluateBus(values, *bus, result, text); break;
       case CalcEvaluation::TruthTable: evaluated = calc.EvaluateTruthTable(values, result); break;
     }
-    if (!evaluated) return out;
+    if (!evaluated) {
+      why = ComputeStop::EvaluationFailed;
+      return out;
+    }
     if (evaluation != CalcEvaluation::Bus) text.clear();
     if (!hasPrevious || result != previousValue || text != previousText || t == end) {
       out.emplace_back(t - start, result, style, EdgeText(text));
@@ -480,6 +489,7 @@ std::vector<SEdge> ComputeWaveform(const CPlsDoc& doc, int target, double start,
       previousValue = result;
       previousText = text;
     }
+    why = ComputeStop::End;
     if (t == end) return out;
     double next = std::numeric_limits<double>::infinity();
     for (int row : operands) next = std::min(next, NextChangeAfter(rows[static_cast<size_t>(row)], t));

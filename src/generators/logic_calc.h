@@ -153,14 +153,23 @@ int FindOperandSignal(const CPlsDoc& doc, std::string_view text, int mode);
 // The logic tables, by left and right value code; -1 marks an error.
 int32_t LogicTableValue(int op, int32_t left, int32_t right);
 
+// Why a run of ComputeWaveform ended.
+enum class ComputeStop {
+  End,               // it reached the end, or no operand changes any more
+  NothingToDraw,     // the operands end before the start (or none is a row)
+  NoValue,           // an operand has no value at the time point
+  EvaluationFailed,  // the expression cannot be evaluated there
+};
+
 // The waveform a parsed expression or table gives from `start` to `end`
 // (absolute times) for row `target`: one change point per change of the
 // result, times relative to the start, drawn with the look of the target's
 // change point in force at the start. When the run reaches the end, the
 // last change point marks it. A run stops early when an operand has no value
 // or an evaluation fails, and keeps what it computed. `bus` is the target's
-// format (bus evaluation only).
+// format (bus evaluation only); `stop`, when given, tells why the run ended.
 std::vector<SEdge> ComputeWaveform(const CPlsDoc& doc, int target, double start, double end, CLogicCalc& calc,
-                                   CalcEvaluation evaluation, const BusFormat* bus = nullptr);
+                                   CalcEvaluation evaluation, const BusFormat* bus = nullptr,
+                                   ComputeStop* stop = nullptr);
 
 }  // namespace pulsor

@@ -125,6 +125,11 @@ TEST(ExpressionCommand, AWholeRowIsDrawnFromZeroAndEndsWithTheDrawnWaveform) {
   // Computed "0 L, 40 H, 60 L, 100 L" at 5 ns; X before the delay; the old
   // change point at 120 is gone.
   EXPECT_EQ(f.WaveOf(2), "0 X, 5 L, 45 H, 65 L, 105 L");
+  // The row ends with the drawn value, not with an edge back to the value
+  // the row had there.
+  f.doc.signals.replace(2, Row(KIND_SIGNAL, "OUT", "0 H, 200 H"));
+  EXPECT_EQ(AcceptExpressionDialog(ctx, *command, "A+B", "0"), ExpressionDialogOutcome::Drawn);
+  EXPECT_EQ(f.WaveOf(2), "0 H, 60 L, 100 L");
 }
 
 TEST(ExpressionCommand, CursorsOfTheRowMakeRoomUnlessQuickUpdate) {
@@ -167,6 +172,11 @@ TEST(ExpressionCommand, RefusalsShowTheirMessageAndChangeNothing) {
       {ExpressionTool::Logic, 2, "A-B", "0", std::string(msg::LogicExpressionError) + "OUT"},
       {ExpressionTool::Logic, 2, "A*NOSUCH", "0", std::string(msg::LogicExpressionError) + "OUT"},
       {ExpressionTool::Logic, 2, "()", "0", std::string(msg::LogicExpressionError) + "OUT"},
+      // Parsed, but not even the first time point can be evaluated.
+      {ExpressionTool::Logic, 2, "A*!", "0", std::string(msg::LogicExpressionError) + "OUT"},
+      {ExpressionTool::Logic, 2, "A%B", "0", std::string(msg::LogicExpressionError) + "OUT"},
+      {ExpressionTool::Bus, 5, "!P", "0", std::string(msg::BusExpressionError) + "R"},
+      {ExpressionTool::Bus, 5, "P+", "0", std::string(msg::BusExpressionError) + "R"},
       // The row's own waveform is what the drawing replaces.
       {ExpressionTool::Logic, 2, "OUT*A", "0", std::string(msg::LogicExpressionError) + "OUT"},
       {ExpressionTool::Bus, 5, "P+Q", "0", std::string(msg::BusWidthMismatch) + "R"},
