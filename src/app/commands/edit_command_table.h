@@ -9,6 +9,7 @@
 
 class QAction;
 class QMenu;
+class QMenuBar;
 
 namespace pulsor {
 
@@ -30,6 +31,10 @@ const EditMenuCommand* FindEditCommand(const char* name);
 // `activeView` gives (nothing when there is none). The actions are added to
 // `actions` so UpdateEditCommands can set their states.
 void AddEditMenuCommands(QMenu* menu, const std::function<CPlsView*()>& activeView, QList<QAction*>& actions);
+// The menu of expression-driven drawing ("波形生成(&G)"), added to `bar`:
+// the three drawing dialogs, the quick-update mark and run, and the CSV file
+// of the expressions. Its actions join `actions` like the Edit menu's.
+QMenu* AddGeneratorMenu(QMenuBar* bar, const std::function<CPlsView*()>& activeView, QList<QAction*>& actions);
 void UpdateEditCommands(const QList<QAction*>& actions, CPlsView* view);
 
 // The edit items of the context menus, by region.

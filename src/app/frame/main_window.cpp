@@ -133,6 +133,7 @@ void CMainFrame::CreateMenus() {
   chartActions_ << undo_ << redo_;
   edit->addSeparator();
   AddEditMenuCommands(edit, [this] { return ActiveView(); }, editActions_);
+  QMenu* generate = AddGeneratorMenu(menuBar(), [this] { return ActiveView(); }, editActions_);
 
   QMenu* view = menuBar()->addMenu(Text(ui::MenuView));
   view->setObjectName("menuView");
@@ -189,7 +190,7 @@ void CMainFrame::CreateMenus() {
   QMenu* window = menuBar()->addMenu(Text(ui::MenuWindow));
   connect(window->addAction(Text(ui::MenuWindowCascade)), &QAction::triggered, mdiArea_, &QMdiArea::cascadeSubWindows);
   connect(window->addAction(Text(ui::MenuWindowTile)), &QAction::triggered, mdiArea_, &QMdiArea::tileSubWindows);
-  for (QMenu* menu : {file, edit, view, jump, grid, hidden}) {
+  for (QMenu* menu : {file, edit, generate, view, jump, grid, hidden}) {
     connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
   }
 }
