@@ -83,6 +83,11 @@ inline constexpr std::string_view ExpressionImportInfo =
     "CSVﾌｧｲﾙで指定された信号が現在のﾃﾞｰﾀに存在しない場合は、信号が新たに作成されます。";
 inline constexpr std::string_view ExpressionOpenFailed = "ﾌｧｲﾙを開けませんでした。";
 
+// Our own: the file was written, but a name or expression needed UTF-8;
+// the character follows.
+inline constexpr std::string_view ExpressionCsvUtf8 =
+    "ｺｰﾄﾞﾍﾟｰｼﾞ932で表せない文字があるため、ﾌｧｲﾙをUTF-8で保存しました。\r\n\r\n";
+
 // Our own: a pattern whose expansion would not fit in memory.
 inline constexpr std::string_view PatternTooLong =
     "ﾊﾟﾀｰﾝ式を展開すると長くなりすぎます。\r\n\r\n繰り返し回数を減らしてください。";

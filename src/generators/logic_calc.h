@@ -94,6 +94,14 @@ inline constexpr std::string_view kTruthTableSignal = "__SiGnAl__";
 inline constexpr std::string_view kTruthTableMother = "__MoThEr__";
 inline constexpr std::string_view kTruthTableResult = "__ReSuLt__";
 
+// The first line of a row's name (up to its first "\r\n"): what an
+// operand and a CSV line name a row by.
+std::string_view NameFirstLine(std::string_view name);
+
+// The pieces of `text` between the separators, empty pieces kept; an empty
+// text has none.
+std::vector<std::string> SplitText(std::string_view text, std::string_view separator);
+
 // The stored text of a table; no inputs give an empty text.
 std::string BuildTruthTableText(const std::vector<std::string>& inputs, const std::vector<std::string>& outputs);
 
@@ -129,15 +137,15 @@ class CLogicCalc {
   bool ParseTruthTable(std::string_view text, const CPlsDoc& doc);
   // The rows of the inputs in input order, up to the first name that does
   // not name a logic signal or clock.
-  std::vector<int> GetTruthTableInputs(const CPlsDoc& doc) const;
+  std::vector<int> GetTruthTableInputs(const CPlsDoc& doc);
   bool EvaluateTruthTable(const std::vector<CalcValue>& values, int32_t& result);
 
  private:
-  bool Reduce(std::vector<SCalcToken>& work, const BusFormat* bus);
+  bool Evaluate(const std::vector<CalcValue>& values, const BusFormat* bus, int32_t& result, std::string& text);
   bool ApplyLogic(int op, size_t slot, int32_t left, int32_t right, int32_t& result);
-  void ClearMemory();
+  void Clear();
 
-  std::vector<int> truthInputs_;  // GetTruthTableInputs as the run resolved it
+  std::vector<int> truthInputs_;  // the inputs GetTruthTableInputs resolved
 };
 
 // The row an operand text names for `mode`, or -1: the first row whose

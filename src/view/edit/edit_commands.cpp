@@ -774,27 +774,6 @@ bool PasteWholeRows(EditCommandContext& ctx, const CopyArea& area, const HerePoi
   return true;
 }
 
-// In insert mode the cursor ends and shape corners of the rows that take a
-// fragment make room for it: those at or after the paste time move later by
-// the fragment's length.
-void MakeRoomForFragments(CPlsDoc& doc, int firstRow, double t, const std::vector<double>& lengths) {
-  auto lengthOf = [&](int row) {
-    const int k = row - firstRow;
-    return k >= 0 && k < static_cast<int>(lengths.size()) ? lengths[static_cast<size_t>(k)] : 0.0;
-  };
-  auto later = [&](double& time, double length) {
-    if (length > 0 && time >= t) time += length;
-  };
-  for (SCursor& cursor : doc.cursors) {
-    later(cursor.time1, lengthOf(cursor.row1));
-    later(cursor.time2, lengthOf(cursor.row2));
-  }
-  for (SComment& comment : doc.comments) {
-    later(comment.time1, lengthOf(RowAtContentY(doc, comment.y1)));
-    later(comment.time2, lengthOf(RowAtContentY(doc, comment.y2)));
-  }
-}
-
 bool PasteTimeRange(EditCommandContext& ctx, const CopyArea& area, const HerePoint& at) {
   CPlsDoc& doc = ctx.doc;
   if (!IsRow(doc, at.row)) return false;
@@ -817,6 +796,24 @@ bool PasteTimeRange(EditCommandContext& ctx, const CopyArea& area, const HerePoi
 }
 
 }  // namespace
+
+void MakeRoomForFragments(CPlsDoc& doc, int firstRow, double t, const std::vector<double>& lengths) {
+  auto lengthOf = [&](int row) {
+    const int k = row - firstRow;
+    return k >= 0 && k < static_cast<int>(lengths.size()) ? lengths[static_cast<size_t>(k)] : 0.0;
+  };
+  auto later = [&](double& time, double length) {
+    if (length > 0 && time >= t) time += length;
+  };
+  for (SCursor& cursor : doc.cursors) {
+    later(cursor.time1, lengthOf(cursor.row1));
+    later(cursor.time2, lengthOf(cursor.row2));
+  }
+  for (SComment& comment : doc.comments) {
+    later(comment.time1, lengthOf(RowAtContentY(doc, comment.y1)));
+    later(comment.time2, lengthOf(RowAtContentY(doc, comment.y2)));
+  }
+}
 
 bool Paste(EditCommandContext& ctx, const HerePoint& at) {
   ctx.selection.Clear();

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "document/document.h"
 #include "model/waveform_ops.h"
@@ -128,6 +129,10 @@ bool CanCopy(const EditCommandContext& ctx);
 // before the row there (appended without one), a time range into the rows
 // from there at its time, shapes at its time and height. Clears the selection.
 bool Paste(EditCommandContext& ctx, const HerePoint& at);
+// Cursor ends and shape corners in the rows from firstRow on that lie at or
+// after absolute time t move later by that row's entry of `lengths`, as
+// when those rows take a waveform of that length inserted at t.
+void MakeRoomForFragments(CPlsDoc& doc, int firstRow, double t, const std::vector<double>& lengths);
 bool CanPaste(const EditCommandContext& ctx);
 
 // ---- Buses --------------------------------------------------------------------------
