@@ -1,9 +1,8 @@
 #include "app/dialogs/expression_dialogs.h"
 
 #include <QAbstractScrollArea>
+#include <QAbstractTableModel>
 #include <QDialogButtonBox>
-#include <QEvent>
-#include <QFocusEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -145,22 +144,24 @@ CCalcLogicDlg::CCalcLogicDlg(const ExpressionCommand& command, QWidget* parent)
   layout->addWidget(list_, 1);
   layout->addWidget(new QLabel(Text(ui::InsertIntoExpressionHint), this));
   layout->addWidget(Buttons(this));
-  expression_->installEventFilter(this);
+  connect(expression_, &QLineEdit::cursorPositionChanged, this, &CCalcLogicDlg::KeepCaret);
+  // Losing the focus drops the selection without moving the caret; that
+  // one is not kept.
+  connect(expression_, &QLineEdit::selectionChanged, this, [this] {
+    if (expression_->hasSelectedText()) KeepCaret();
+  });
   connect(list_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { InsertName(row); });
-  caret_ = static_cast<int>(expression_->text().size());
+  expression_->end(false);
+  KeepCaret();
   expression_->setFocus();
 }
 
 ExpressionEntry CCalcLogicDlg::entry() const { return {Std(expression_->text()), Std(delay_->text())}; }
 
-bool CCalcLogicDlg::eventFilter(QObject* watched, QEvent* event) {
-  // Seen before the edit drops its selection on losing the focus.
-  if (watched == expression_ && event->type() == QEvent::FocusOut) {
-    caret_ = expression_->cursorPosition();
-    selectionStart_ = expression_->selectionStart();
-    selectionLength_ = static_cast<int>(expression_->selectedText().size());
-  }
-  return QDialog::eventFilter(watched, event);
+void CCalcLogicDlg::KeepCaret() {
+  caret_ = expression_->cursorPosition();
+  selectionStart_ = expression_->selectionStart();
+  selectionLength_ = static_cast<int>(expression_->selectedText().size());
 }
 
 void CCalcLogicDlg::InsertName(int index) {
@@ -179,37 +180,60 @@ void CCalcLogicDlg::InsertName(int index) {
 
 // ---- CTTListCtrl -----------------------------------------------------------------------------
 
-CTTListCtrl::CTTListCtrl(QWidget* parent) : QTableWidget(parent) {
+class TruthTableModel : public QAbstractTableModel {
+ public:
+  using QAbstractTableModel::QAbstractTableModel;
+
+  void Reset(const TruthTableEdit& table) {
+    beginResetModel();
+    table_ = table;
+    endResetModel();
+  }
+  void OutputChanged(const TruthTableEdit& table, int row) {
+    table_.outputs = table.outputs;
+    Q_EMIT dataChanged(index(row, 0), index(row, 0));
+  }
+
+  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : table_.RowCount(); }
+  int columnCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : 1 + static_cast<int>(table_.inputs.size());
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role != Qt::DisplayRole || !index.isValid()) return {};
+    if (index.column() == 0) return QString::fromStdString(table_.outputs[static_cast<size_t>(index.row())]);
+    return Text(TruthTableEdit::InputCell(index.row(), index.column() - 1));
+  }
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return {};
+    if (section == 0) return Text(ui::OutputColumn);
+    return QString::fromStdString(table_.inputs[static_cast<size_t>(section - 1)]);
+  }
+  Qt::ItemFlags flags(const QModelIndex&) const override { return Qt::ItemIsEnabled | Qt::ItemIsSelectable; }
+
+ private:
+  TruthTableEdit table_;
+};
+
+CTTListCtrl::CTTListCtrl(QWidget* parent) : QTableView(parent), model_(new TruthTableModel(this)) {
   setObjectName("truthTable");
+  setModel(model_);
   setItemDelegate(new TruthCellDelegate(this));
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   verticalHeader()->hide();
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   horizontalHeader()->setSectionsClickable(true);
   horizontalHeader()->setHighlightSections(false);
 }
 
 void CTTListCtrl::Show(const TruthTableEdit& table) {
-  const int inputs = static_cast<int>(table.inputs.size());
-  clearContents();
-  setColumnCount(1 + inputs);
-  setRowCount(table.RowCount());
-  QStringList titles{Text(ui::OutputColumn)};
-  for (const std::string& input : table.inputs) titles << QString::fromStdString(input);
-  setHorizontalHeaderLabels(titles);
+  model_->Reset(table);
   setColumnWidth(0, kOutputWidth);
-  for (int j = 0; j < inputs; ++j) setColumnWidth(1 + j, kInputWidth);
-  auto cell = [](const QString& text) {
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    return item;
-  };
-  for (int row = 0; row < table.RowCount(); ++row) {
-    setItem(row, 0, cell(QString::fromStdString(table.outputs[static_cast<size_t>(row)])));
-    for (int j = 0; j < inputs; ++j) setItem(row, 1 + j, cell(Text(TruthTableEdit::InputCell(row, j))));
-  }
+  for (int column = 1; column < model_->columnCount(); ++column) setColumnWidth(column, kInputWidth);
 }
+
+void CTTListCtrl::ShowOutput(const TruthTableEdit& table, int row) { model_->OutputChanged(table, row); }
 
 // ---- CTrueTableDlg ---------------------------------------------------------------------------
 
@@ -247,7 +271,7 @@ CTrueTableDlg::CTrueTableDlg(const ExpressionCommand& command, QWidget* parent)
   resize(480, 360);
   grid_->Show(table_);
   connect(list_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { AddInput(row); });
-  connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { ToggleOutput(row); });
+  connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) { ToggleOutput(index.row()); });
   connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, &CTrueTableDlg::InputMenu);
   connect(clear_, &QPushButton::clicked, this, &CTrueTableDlg::ClearTable);
 }
@@ -262,7 +286,7 @@ void CTrueTableDlg::AddInput(int index) {
 void CTrueTableDlg::ToggleOutput(int row) {
   if (row < 0 || row >= table_.RowCount()) return;
   table_.ToggleOutput(row);
-  grid_->item(row, 0)->setText(QString::fromStdString(table_.outputs[static_cast<size_t>(row)]));
+  grid_->ShowOutput(table_, row);
 }
 
 void CTrueTableDlg::InputMenu(int column) {

@@ -9,6 +9,7 @@
 // shows its message and opens the dialog again with what was typed.
 
 #include <QDialog>
+#include <QTableView>
 #include <QTableWidget>
 #include <string>
 #include <string_view>
@@ -49,27 +50,29 @@ class CCalcLogicDlg : public QDialog {
   explicit CCalcLogicDlg(const ExpressionCommand& command, QWidget* parent = nullptr);
   ExpressionEntry entry() const;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
+  void KeepCaret();
   void InsertName(int index);
 
   std::vector<std::string> names_;
   QLineEdit* expression_;
   QLineEdit* delay_;
   QTableWidget* list_;
-  // Where the caret and the selection of the expression were when it lost
-  // the focus (a click on the list takes the selection away).
+  // Where the caret and the selection of the expression were last: a click
+  // on the list takes the focus, and with it the selection, away.
   int caret_ = 0;
   int selectionStart_ = -1;
   int selectionLength_ = 0;
 };
 
+class TruthTableModel;
+
 // The truth table: the output column, then one column per input; one row
 // per combination of the inputs. Rows are painted in the table's own grey
-// (a selected one in pink), the output in a bold look.
-class CTTListCtrl : public QTableWidget {
+// (a selected one in pink), the output in a bold look. The cells are read
+// from the table as they are painted, so a table of many inputs costs no
+// item per cell.
+class CTTListCtrl : public QTableView {
   Q_OBJECT
 
  public:
@@ -77,7 +80,13 @@ class CTTListCtrl : public QTableWidget {
   static constexpr int kInputWidth = 56;
 
   explicit CTTListCtrl(QWidget* parent = nullptr);
+  // Shows `table` afresh (inputs may have come or gone).
   void Show(const TruthTableEdit& table);
+  // Row `row`'s output changed.
+  void ShowOutput(const TruthTableEdit& table, int row);
+
+ private:
+  TruthTableModel* model_;
 };
 
 // "真理値表で描画": the names of the other rows, the table built from them,
