@@ -70,31 +70,29 @@ bool ChangeSelectedRow(CPlsView& view, EditCommandContext& ctx) {
 // A new row whose start value asked for a formula: the row is selected as a
 // whole and the formula's dialog opens on it. The pattern expression comes
 // with the pattern tools; until then its row is only selected.
-void OpenFormulaOnNewRow(CPlsView& view, EditCommandContext& ctx, const AddedRow& added) {
-  if (added.formula == FormulaTool::None || added.index < 0) return;
+bool OpenFormula(CPlsView& view, EditCommandContext& ctx, const AddedRow& added) {
+  if (added.formula == FormulaTool::None || added.index < 0) return false;
   ctx.selection = Selection{};
   ctx.selection.kind = SelectionKind::WholeRows;
   ctx.selection.row1 = ctx.selection.row2 = added.index;
   switch (added.formula) {
     case FormulaTool::LogicExpression:
-      RunExpressionCommand(&view, ctx.doc, ctx.selection, ExpressionTool::Logic);
-      break;
+      return RunExpressionCommand(&view, ctx.doc, ctx.selection, ExpressionTool::Logic);
     case FormulaTool::TruthTable:
-      RunExpressionCommand(&view, ctx.doc, ctx.selection, ExpressionTool::TruthTable);
-      break;
+      return RunExpressionCommand(&view, ctx.doc, ctx.selection, ExpressionTool::TruthTable);
     case FormulaTool::BusExpression:
-      RunExpressionCommand(&view, ctx.doc, ctx.selection, ExpressionTool::Bus);
-      break;
+      return RunExpressionCommand(&view, ctx.doc, ctx.selection, ExpressionTool::Bus);
     case FormulaTool::PatternExpression:  // the pattern tools open it
     case FormulaTool::None:
       break;
   }
+  return false;
 }
 
 bool InsertSignal(CPlsView& view, EditCommandContext& ctx) {
   AddedRow added;
   if (!RunAddRowDialog(&view, ctx.doc, InsertSignalIndex(ctx), view.RightEdgeTime(), &added)) return false;
-  OpenFormulaOnNewRow(view, ctx, added);
+  OpenFormula(view, ctx, added);
   return true;
 }
 
@@ -307,6 +305,15 @@ void AddEditMenuCommands(QMenu* menu, const std::function<CPlsView*()>& activeVi
   for (const char* name : {"editOptions", "editBusIncrement", "editDoubleClickValues"}) add(name);
   menu->addSeparator();
   add("editRefresh");
+}
+
+void OpenFormulaOnNewRow(CPlsView& view, const AddedRow& added) {
+  if (added.formula == FormulaTool::None) return;
+  view.RunEdit([&view, &added](EditCommandContext& ctx) {
+    bool changed = false;
+    view.WithTrackingFrozen([&] { changed = OpenFormula(view, ctx, added); });
+    return changed;
+  });
 }
 
 QMenu* AddGeneratorMenu(QMenuBar* bar, const std::function<CPlsView*()>& activeView, QList<QAction*>& actions) {

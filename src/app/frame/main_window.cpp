@@ -353,8 +353,15 @@ CChildFrame* CMainFrame::AddChild(std::shared_ptr<CPlsDoc> doc, const QString& p
   connect(view, &CPlsView::frameMessage, this, &CMainFrame::OnFrameMessage);
   connect(view, &CPlsView::rowSettingsRequested, view,
           [view](int row) { RunChangeRowDialog(view, view->doc(), row, view->RightEdgeTime()); });
-  connect(view, &CPlsView::addRowRequested, view,
-          [view](int index) { RunAddRowDialog(view, view->doc(), index, view->RightEdgeTime()); });
+  connect(view, &CPlsView::addRowRequested, view, [view](int index) {
+    AddedRow added;
+    if (!RunAddRowDialog(view, view->doc(), index, view->RightEdgeTime(), &added)) return;
+    // The formula's dialog opens once the double-click that asked for the
+    // row is done with.
+    if (added.formula != FormulaTool::None) {
+      QTimer::singleShot(0, view, [view, added] { OpenFormulaOnNewRow(*view, added); });
+    }
+  });
   view->UseAnnotations(&shapeTool_);
   view->SetBusValuePrompt(new QtBusValuePrompt(view));
   if (app_) view->UseSettings(&app_->settings());

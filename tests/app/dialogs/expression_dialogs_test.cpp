@@ -140,33 +140,45 @@ TEST_F(ExpressionEditor, LogicExpressionFromTheGeneratorMenuDrawsTheRowAndUndoes
 }
 
 TEST_F(ExpressionEditor, ANewRowWithAFormulaStartOpensItsDialog) {
-  CPlsView* view = OpenChart(OperandRows());
-  CPlsDoc& doc = view->doc();
-  ModalScript script({
-      [](QWidget* dialog) {
-        Field<QPlainTextEdit>(dialog, "name")->setPlainText("NEW");
-        Field<QComboBox>(dialog, "signalStart")->setCurrentIndex(START_SIGNAL_EXPRESSION);
-        ClickOk(dialog);
-      },
-      [](QWidget* dialog) {
-        EXPECT_EQ(dialog->objectName(), "CCalcLogicDlg");
-        Field<QLineEdit>(dialog, "expression")->setText("A+B");
-        Field<QLineEdit>(dialog, "delay")->setText("0ns");
-        ClickOk(dialog);
-      },
-  });
-  Trigger("menuEdit", "editInsertSignal");
-  EXPECT_EQ(script.stepsLeft(), 0u);
-  EXPECT_EQ(script.unexpected(), 0);
-  ASSERT_EQ(doc.signals.size(), 4u);
-  const CSignal& added = doc.signals[3];
-  EXPECT_EQ(added.name, "NEW");
-  EXPECT_EQ(added.expression, "A+B");
-  EXPECT_EQ(WaveText(added), "0 L, 10 H, 40 L, 50 L");
-  // The new row stays selected as a whole.
-  EXPECT_TRUE(view->selection().IsWholeRows());
-  EXPECT_EQ(view->selection().row1, 3);
-  EXPECT_EQ(view->selection().row2, 3);
+  // The add-row dialog reached by its command, and by a double-click below
+  // the last row.
+  for (bool byCommand : {true, false}) {
+    SCOPED_TRACE(byCommand);
+    CPlsView* view = OpenChart(OperandRows());
+    CPlsDoc& doc = view->doc();
+    ModalScript script({
+        [](QWidget* dialog) {
+          Field<QPlainTextEdit>(dialog, "name")->setPlainText("NEW");
+          Field<QComboBox>(dialog, "signalStart")->setCurrentIndex(START_SIGNAL_EXPRESSION);
+          ClickOk(dialog);
+        },
+        [](QWidget* dialog) {
+          EXPECT_EQ(dialog->objectName(), "CCalcLogicDlg");
+          Field<QLineEdit>(dialog, "expression")->setText("A+B");
+          Field<QLineEdit>(dialog, "delay")->setText("0ns");
+          ClickOk(dialog);
+        },
+    });
+    if (byCommand) {
+      Trigger("menuEdit", "editInsertSignal");
+    } else {
+      const QPoint below(60, testing::YInRow(4));
+      QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, below);
+      QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, below);
+      QTest::qWait(50);  // the formula's dialog follows the double-click
+    }
+    EXPECT_EQ(script.stepsLeft(), 0u);
+    EXPECT_EQ(script.unexpected(), 0);
+    ASSERT_EQ(doc.signals.size(), 4u);
+    const CSignal& added = doc.signals[3];
+    EXPECT_EQ(added.name, "NEW");
+    EXPECT_EQ(added.expression, "A+B");
+    EXPECT_EQ(WaveText(added), "0 L, 10 H, 40 L, 50 L");
+    // The new row stays selected as a whole.
+    EXPECT_TRUE(view->selection().IsWholeRows());
+    EXPECT_EQ(view->selection().row1, 3);
+    EXPECT_EQ(view->selection().row2, 3);
+  }
 }
 
 // ---- The dialogs on their own -----------------------------------------------------------------
