@@ -1,16 +1,20 @@
 // Drawing rows from expressions as the user does it: the generator menu and
-// the insert-signal command of the main window, the logic-expression dialog
-// and the truth-table dialog with its header popup, driven offscreen.
+// the insert-signal command of the main window, the logic-expression dialog,
+// the truth-table dialog with its header popup and the expressions' CSV
+// file, driven offscreen.
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -18,7 +22,9 @@
 #include <vector>
 
 #include "../../model/wave_text.h"
+#include "app/commands/generator_commands.h"
 #include "app/dialogs/expression_dialogs.h"
+#include "app/frame/app_texts.h"
 #include "chart_fixture.h"
 #include "generators/generator_texts.h"
 #include "generators/logic_calc.h"
@@ -106,6 +112,40 @@ class ExpressionEditor : public testing::ChartWindowTest {
   }
 };
 
+TEST_F(ExpressionEditor, TheGeneratorMenuFollowsEditAndEnablesByTheSelection) {
+  auto* menu = frame_->menuBar()->findChild<QMenu*>("menuGenerate");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->title(), Q(ui::MenuGenerate));
+  const QList<QAction*> bar = frame_->menuBar()->actions();
+  const qsizetype at = bar.indexOf(menu->menuAction());
+  ASSERT_GT(at, 0);
+  EXPECT_EQ(bar[at - 1]->menu()->objectName(), "menuEdit");
+  QStringList items;
+  for (QAction* action : menu->actions()) {
+    items << (action->isSeparator() ? "-" : action->menu() ? action->menu()->objectName() : action->objectName());
+  }
+  EXPECT_EQ(items, QStringList({"editLogicExpression", "editBusExpression", "editTruthTable", "-", "editQuickUpdate",
+                                "editQuickUpdateRun", "-", "menuExpressionFile"}));
+
+  // The drawing commands want one row of their kind; the others are always on.
+  CPlsView* view = OpenChart(OperandRows());
+  const struct {
+    Selection selection;
+    bool logic;
+  } cases[] = {{Selection{}, false}, {WholeRow(2), true}};
+  for (const auto& c : cases) {
+    view->input().selection() = c.selection;
+    menu->aboutToShow();
+    auto enabled = [this](const char* name) { return frame_->findChild<QAction*>(name)->isEnabled(); };
+    EXPECT_EQ(enabled("editLogicExpression"), c.logic);
+    EXPECT_EQ(enabled("editTruthTable"), c.logic);
+    EXPECT_FALSE(enabled("editBusExpression"));
+    for (const char* name : {"editQuickUpdateRun", "editExpressionExport", "editExpressionImport"}) {
+      EXPECT_TRUE(enabled(name)) << name;
+    }
+  }
+}
+
 TEST_F(ExpressionEditor, LogicExpressionFromTheGeneratorMenuDrawsTheRowAndUndoes) {
   CPlsView* view = OpenChart(OperandRows());
   CPlsDoc& doc = view->doc();
@@ -181,6 +221,44 @@ TEST_F(ExpressionEditor, ANewRowWithAFormulaStartOpensItsDialog) {
   }
 }
 
+TEST_F(ExpressionEditor, ExpressionsGoToACsvFileAndComeBack) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath("expressions.csv");
+  SetExpressionFileChooser([&path](bool) { return path; });
+  CPlsView* view = OpenChart(OperandRows());
+  {
+    ModalScript script({ExpectMessage(msg::NoExpressions)});
+    Trigger("menuGenerate", "editExpressionExport");
+    EXPECT_EQ(script.stepsLeft(), 0u);
+    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_FALSE(QFile::exists(path));
+  }
+  view->doc().signals.Mutable(2).expression = "A+B";
+  {
+    ModalScript script({ExpectMessage(msg::ExpressionExportInfo)});
+    Trigger("menuGenerate", "editExpressionExport");
+    EXPECT_EQ(script.stepsLeft(), 0u);
+    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_TRUE(QFile::exists(path));
+  }
+  // Read into a chart without OUT: the row is made and drawn.
+  CPlsView* other = OpenChart({Logic("A", kWaveA), Logic("B", kWaveB)});
+  {
+    ModalScript script({ExpectMessage(msg::ExpressionImportInfo)});
+    Trigger("menuGenerate", "editExpressionImport");
+    EXPECT_EQ(script.stepsLeft(), 0u);
+    EXPECT_EQ(script.unexpected(), 0);
+  }
+  SetExpressionFileChooser({});
+  const CPlsDoc& doc = other->doc();
+  ASSERT_EQ(doc.signals.size(), 3u);
+  EXPECT_EQ(doc.signals[2].name, "OUT");
+  EXPECT_EQ(doc.signals[2].expression, "A+B");
+  EXPECT_EQ(WaveText(doc.signals[2]), "0 L, 10 H, 40 L, 50 L");
+  EXPECT_TRUE(doc.CanUndo());
+}
+
 // ---- The dialogs on their own -----------------------------------------------------------------
 
 TEST(ExpressionDialogs, TruthTableBuiltByDoubleClicksAndTheHeaderPopup) {
@@ -200,6 +278,14 @@ TEST(ExpressionDialogs, TruthTableBuiltByDoubleClicksAndTheHeaderPopup) {
         EXPECT_EQ(Shown(table), (std::vector<QString>{"出力 A B", "L L L", "H H L", "H L H", "L H H"}));
         EXPECT_EQ(table->columnWidth(0), CTTListCtrl::kOutputWidth);
         EXPECT_EQ(table->columnWidth(1), CTTListCtrl::kInputWidth);
+        // The row clicked last is selected and painted pink, the others grey.
+        const QImage painted = table->viewport()->grab().toImage();
+        auto colorOfRow = [&](int row) {
+          const QPoint corner = table->visualRect(table->model()->index(row, 1)).topLeft() + QPoint(2, 2);
+          return painted.pixelColor(corner * painted.devicePixelRatio());
+        };
+        EXPECT_EQ(colorOfRow(2), QColor(255, 210, 210));
+        EXPECT_EQ(colorOfRow(0), QColor(192, 192, 192));
         // A's header: removing A keeps the rows in which A was L.
         testing::OnNextMenu("removeInput", [](QMenu* menu) {
           auto* replace = menu->findChild<QMenu*>("replaceInput");
