@@ -27,15 +27,14 @@ CopyArea& AreaOf(ExpressionDrawContext& ctx) { return ctx.copyArea ? *ctx.copyAr
 // The operands must be rows of the chart other than the target: an
 // expression drawn from its own row would read the waveform it replaces.
 bool OperandsUsable(const CPlsDoc& doc, const std::vector<int>& operands, int target) {
-  return !operands.empty() && std::all_of(operands.begin(), operands.end(), [&](int row) {
-    return IsRowIndex(doc, row) && row != target;
-  });
+  return !operands.empty() &&
+         std::all_of(operands.begin(), operands.end(), [&](int row) { return IsRowIndex(doc, row) && row != target; });
 }
 
 struct Placement {
-  bool cutAtEnd = false;  // the row ends where the drawn waveform ends
-  bool fillDelay = false; // X from 0 to the delay
-  bool follow = true;     // cursors and shapes make room
+  bool cutAtEnd = false;   // the row ends where the drawn waveform ends
+  bool fillDelay = false;  // X from 0 to the delay
+  bool follow = true;      // cursors and shapes make room
 };
 
 // Puts the computed change points into the target at start + delay through
@@ -74,50 +73,60 @@ void PlaceComputed(ExpressionDrawContext& ctx, int target, double start, double 
 
 // ---- drawing -----------------------------------------------------------------------------
 
+namespace {
+
+// The target of a logic expression or truth table: a logic signal, or the
+// message that it is not.
+const CSignal* LogicTarget(ExpressionDrawContext& ctx, int target) {
+  if (!IsRowIndex(ctx.doc, target)) return nullptr;
+  const CSignal& row = ctx.doc.signals[static_cast<size_t>(target)];
+  if (row.kind == KIND_SIGNAL) return &row;
+  Show(ctx, msg::LogicExpressionOnBus, row.name);
+  return nullptr;
+}
+
+// Computes a parsed logic expression or table and places it; with fitMode
+// the row ends with the drawn waveform and shows X before the delay.
+void DrawLogic(ExpressionDrawContext& ctx, int target, double start, double end, CLogicCalc& calc,
+               CalcEvaluation evaluation, double delay, int fitMode, int noFollow) {
+  std::vector<SEdge> edges = ComputeWaveform(ctx.doc, target, start, end, calc, evaluation);
+  if (edges.empty()) return;
+  PlaceComputed(ctx, target, start, delay, std::move(edges), {fitMode == 1, fitMode == 1, noFollow != 1});
+}
+
+}  // namespace
+
 bool DrawLogicExpression(ExpressionDrawContext& ctx, int target, double start, double end, std::string_view text,
                          double delay, int fitMode, int noFollow) {
-  CPlsDoc& doc = ctx.doc;
-  if (!IsRowIndex(doc, target)) return false;
-  const CSignal& row = doc.signals[static_cast<size_t>(target)];
-  if (row.kind != KIND_SIGNAL) {
-    Show(ctx, msg::LogicExpressionOnBus, row.name);
-    return false;
-  }
+  const CSignal* row = LogicTarget(ctx, target);
+  if (!row) return false;
   CLogicCalc calc;
-  if (!calc.Parse(text, doc, row.kind) || !OperandsUsable(doc, calc.GetOperandSignals(), target)) {
-    Show(ctx, msg::LogicExpressionError, row.name);
+  if (!calc.Parse(text, ctx.doc, row->kind) || !OperandsUsable(ctx.doc, calc.GetOperandSignals(), target)) {
+    Show(ctx, msg::LogicExpressionError, row->name);
     return false;
   }
-  std::vector<SEdge> edges = ComputeWaveform(doc, target, start, end, calc, CalcEvaluation::Logic);
-  if (!edges.empty()) PlaceComputed(ctx, target, start, delay, std::move(edges), {fitMode == 1, fitMode == 1, noFollow != 1});
+  DrawLogic(ctx, target, start, end, calc, CalcEvaluation::Logic, delay, fitMode, noFollow);
   return true;
 }
 
 bool DrawTruthTable(ExpressionDrawContext& ctx, int target, double start, double end, std::string_view text,
                     double delay, int fitMode, int noFollow) {
-  CPlsDoc& doc = ctx.doc;
-  if (!IsRowIndex(doc, target)) return false;
-  const CSignal& row = doc.signals[static_cast<size_t>(target)];
-  if (row.kind != KIND_SIGNAL) {
-    Show(ctx, msg::LogicExpressionOnBus, row.name);
-    return false;
-  }
+  const CSignal* row = LogicTarget(ctx, target);
+  if (!row) return false;
   CLogicCalc calc;
-  if (!calc.ParseTruthTable(text, doc)) {
-    Show(ctx, msg::TruthTableError0, row.name);
+  std::string_view refusal;
+  if (!calc.ParseTruthTable(text, ctx.doc)) {
+    refusal = msg::TruthTableError0;
+  } else if (const std::vector<int> inputs = calc.GetTruthTableInputs(ctx.doc); inputs.empty()) {
+    refusal = msg::TruthTableError1;
+  } else if (!OperandsUsable(ctx.doc, inputs, target)) {
+    refusal = msg::TruthTableError2;
+  }
+  if (!refusal.empty()) {
+    Show(ctx, refusal, row->name);
     return false;
   }
-  const std::vector<int> inputs = calc.GetTruthTableInputs(doc);
-  if (inputs.empty()) {
-    Show(ctx, msg::TruthTableError1, row.name);
-    return false;
-  }
-  if (!OperandsUsable(doc, inputs, target)) {
-    Show(ctx, msg::TruthTableError2, row.name);
-    return false;
-  }
-  std::vector<SEdge> edges = ComputeWaveform(doc, target, start, end, calc, CalcEvaluation::TruthTable);
-  if (!edges.empty()) PlaceComputed(ctx, target, start, delay, std::move(edges), {fitMode == 1, fitMode == 1, noFollow != 1});
+  DrawLogic(ctx, target, start, end, calc, CalcEvaluation::TruthTable, delay, fitMode, noFollow);
   return true;
 }
 
@@ -127,8 +136,7 @@ bool DrawBusExpression(ExpressionDrawContext& ctx, int target, double start, dou
   if (!IsRowIndex(doc, target)) return false;
   const CSignal& row = doc.signals[static_cast<size_t>(target)];
   CLogicCalc calc;
-  const std::vector<int> operands =
-      calc.Parse(text, doc, row.kind) ? calc.GetOperandSignals() : std::vector<int>{};
+  const std::vector<int> operands = calc.Parse(text, doc, row.kind) ? calc.GetOperandSignals() : std::vector<int>{};
   if (!OperandsUsable(doc, operands, target)) {
     Show(ctx, msg::BusExpressionError, row.name);
     return false;
@@ -300,7 +308,8 @@ ExpressionDialogOutcome AcceptExpressionDialog(ExpressionDrawContext& ctx, const
   bool drawn = false;
   switch (command.tool) {
     case ExpressionTool::Logic:
-      drawn = DrawLogicExpression(ctx, command.target, command.start, command.end, expression, delay, command.fitMode, 0);
+      drawn =
+          DrawLogicExpression(ctx, command.target, command.start, command.end, expression, delay, command.fitMode, 0);
       break;
     case ExpressionTool::Bus:
       drawn = DrawBusExpression(ctx, command.target, command.start, command.end, expression, delay, command.fitMode, 0);
@@ -338,7 +347,8 @@ TruthTableEdit TruthTableEdit::FromText(std::string_view text) {
   std::string_view results = text.substr(mother + kTruthTableMother.size());
   const size_t next = results.find(kTruthTableMother);
   if (next != std::string_view::npos) results = results.substr(0, next);
-  for (std::string& output : SplitText(results, kTruthTableResult)) table.outputs.push_back(output.empty() ? "L" : output);
+  for (std::string& output : SplitText(results, kTruthTableResult))
+    table.outputs.push_back(output.empty() ? "L" : output);
   // One output per row of the table, however the text was written.
   table.outputs.resize(table.inputs.empty() ? 0 : size_t{1} << table.inputs.size(), "L");
   return table;
@@ -405,7 +415,8 @@ std::string TruthTableEdit::RemoveQuestion(int k) const {
 // ---- the CSV file ------------------------------------------------------------------------------
 
 bool HasStoredExpressions(const CPlsDoc& doc) {
-  return std::any_of(doc.signals.begin(), doc.signals.end(), [](const CSignal& row) { return !row.expression.empty(); });
+  return std::any_of(doc.signals.begin(), doc.signals.end(),
+                     [](const CSignal& row) { return !row.expression.empty(); });
 }
 
 std::string ExpressionCsvText(const CPlsDoc& doc) {
@@ -452,7 +463,8 @@ bool ApplyCsvLine(ExpressionDrawContext& ctx, std::string_view line) {
   std::vector<std::string> fields;
   for (size_t from = 0;;) {
     const size_t comma = line.find(',', from);
-    fields.push_back(TrimBlanks(line.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from)));
+    fields.push_back(
+        TrimBlanks(line.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from)));
     if (comma == std::string_view::npos) break;
     from = comma + 1;
   }

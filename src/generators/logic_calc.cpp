@@ -15,7 +15,7 @@ namespace {
 // ---- the logic tables ----------------------------------------------------------------
 
 // Rows and columns of the tables, in the order they are written below.
-constexpr std::array<int32_t, 11> kTableCodes = {LV_L,  LV_H,   LV_Z,   LV_X,  LV_HL, LV_DLH,
+constexpr std::array<int32_t, 11> kTableCodes = {LV_L,   LV_H,   LV_Z,   LV_X,  LV_HL, LV_DLH,
                                                  LV_DHL, LV_ALH, LV_AHL, LV_Q1, LV_Q2};
 
 // Rows: left operand; columns: right operand.
@@ -193,7 +193,8 @@ int FindOperandSignal(const CPlsDoc& doc, std::string_view text, int mode) {
   for (size_t i = 0; i < rows.size(); ++i) {
     if (NameFirstLine(rows[i].name) == text) return KindFitsMode(rows[i].kind, mode) ? static_cast<int>(i) : -1;
   }
-  if (text.empty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+  if (text.empty() || text.size() > 9 ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     return -1;
   }
   long long n = ParseUnsigned(text);
@@ -247,7 +248,8 @@ bool CLogicCalc::Parse(std::string_view text, const CPlsDoc& doc, int targetMode
     // More closing than opening parentheses push an operator below 0: it is
     // never applied, and it must not pass for an operand either.
     const long long priority = BasePriority(mode, op) + offset;
-    tokens.push_back({OperatorCode(op), {},
+    tokens.push_back({OperatorCode(op),
+                      {},
                       priority < 0 ? CALC_INERT : static_cast<int32_t>(std::min<long long>(priority, INT32_MAX))});
   }
   const std::string tail = TrimBlanks(rest);
@@ -370,8 +372,8 @@ bool CLogicCalc::ParseTruthTable(std::string_view text, const CPlsDoc& doc) {
   if (names.empty() || names.size() > 30 || results.size() != size_t{1} << names.size()) return false;
   for (size_t i = 0; i < results.size(); ++i) outputs[RowKey(i, names.size())] = results[i] == "H" ? 1 : 0;
   for (const std::string& name : names) {
-    const bool named = std::any_of(doc.signals.begin(), doc.signals.end(),
-                                   [&](const CSignal& row) { return row.name == name; });
+    const bool named =
+        std::any_of(doc.signals.begin(), doc.signals.end(), [&](const CSignal& row) { return row.name == name; });
     if (!named) return false;
   }
   inputNames = std::move(names);

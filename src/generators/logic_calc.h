@@ -32,16 +32,16 @@ namespace pulsor {
 
 // Operator codes of SCalcToken::value.
 enum CalcOperator : int32_t {
-  CALC_OR = -2,         // "+"
-  CALC_MINUS = -3,      // "-"
-  CALC_AND = -4,        // "*"
-  CALC_XOR = -5,        // "^"
-  CALC_DIVIDE = -6,     // "/": D flip-flop in logic mode
-  CALC_GATE = -7,       // ">"
-  CALC_NOT = -8,        // "!"
-  CALC_OPEN = -9,       // "("
-  CALC_CLOSE = -10,     // ")"
-  CALC_REMAINDER = -11, // "%"
+  CALC_OR = -2,          // "+"
+  CALC_MINUS = -3,       // "-"
+  CALC_AND = -4,         // "*"
+  CALC_XOR = -5,         // "^"
+  CALC_DIVIDE = -6,      // "/": D flip-flop in logic mode
+  CALC_GATE = -7,        // ">"
+  CALC_NOT = -8,         // "!"
+  CALC_OPEN = -9,        // "("
+  CALC_CLOSE = -10,      // ")"
+  CALC_REMAINDER = -11,  // "%"
 };
 
 // The left operand a "!" gets when nothing stands before it.
@@ -79,9 +79,7 @@ struct BusFormat {
   bool zeroPad = false;
   bool underscore = false;
 
-  static BusFormat Of(const CSignal& bus) {
-    return {bus.busWidth, bus.radix, bus.zeroPad != 0, bus.underscore != 0};
-  }
+  static BusFormat Of(const CSignal& bus) { return {bus.busWidth, bus.radix, bus.zeroPad != 0, bus.underscore != 0}; }
 };
 
 enum class CalcEvaluation { Logic, Bus, TruthTable };
@@ -131,8 +129,7 @@ class CLogicCalc {
   // an operator without meaning in the mode, or a value an operator does not
   // take.
   bool EvaluateLogic(const std::vector<CalcValue>& values, int32_t& result);
-  bool EvaluateBus(const std::vector<CalcValue>& values, const BusFormat& target, int32_t& result,
-                   std::string& text);
+  bool EvaluateBus(const std::vector<CalcValue>& values, const BusFormat& target, int32_t& result, std::string& text);
 
   bool ParseTruthTable(std::string_view text, const CPlsDoc& doc);
   // The rows of the inputs in input order, up to the first name that does

@@ -347,8 +347,8 @@ TEST(ExpressionCsv, WritesLogicAndBusExpressionsOncePerName) {
   const CsvWriteResult written = WriteExpressionCsv(f.doc, path);
   ASSERT_TRUE(written.ok);
   EXPECT_EQ(written.warning, "");
-  EXPECT_EQ(ReadBytes(path), "SIGNAL, OUT, A*!B, 5ns\r\nBUS, R, P+P, 0\r\nBUS, " + EncodeCp932("カウンタ").bytes +
-                                 ", P, 0\r\n");
+  EXPECT_EQ(ReadBytes(path),
+            "SIGNAL, OUT, A*!B, 5ns\r\nBUS, R, P+P, 0\r\nBUS, " + EncodeCp932("カウンタ").bytes + ", P, 0\r\n");
   std::remove(path.c_str());
 
   // A truth table alone: nothing to write, but a file all the same.

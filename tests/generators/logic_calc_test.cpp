@@ -311,8 +311,7 @@ std::string Computed(const CPlsDoc& doc, int target, double startNs, double endN
   if (!parsed) return "parse fails";
   const BusFormat format = BusFormat::Of(row);
   CSignal out;
-  const std::vector<SEdge> edges =
-      ComputeWaveform(doc, target, startNs * ns, endNs * ns, calc, evaluation, &format);
+  const std::vector<SEdge> edges = ComputeWaveform(doc, target, startNs * ns, endNs * ns, calc, evaluation, &format);
   out.edges.assign(edges.begin(), edges.end());
   return WaveText(out);
 }
@@ -338,7 +337,8 @@ TEST(ComputeWaveform, FlipFlopTakesTheDataJustBeforeEachRisingClock) {
   CPlsDoc doc;
   doc.signals.push_back(Named(Wave(KIND_SIGNAL, "0 H, 15 L, 20 H, 32 L, 60 H, 100 H"), "D"));
   // Rising at 10, 30 and 50; 40 is X to H and 70 is H to H: no edges.
-  doc.signals.push_back(Named(Wave(KIND_CLOCK, "0 L, 10 H, 20 L, 30 H, 35 X, 40 H, 45 L, 50 H, 70 H, 80 L, 100 L"), "C"));
+  doc.signals.push_back(
+      Named(Wave(KIND_CLOCK, "0 L, 10 H, 20 L, 30 H, 35 X, 40 H, 45 L, 50 H, 70 H, 80 L, 100 L"), "C"));
   doc.signals.push_back(Named(Wave(KIND_SIGNAL, "0 L, 100 L"), "Q"));
   // X until 10, then H (D before 10), H at 30 (D just before 30, although D
   // falls at 32), L at 50 (D just before 50).
@@ -369,9 +369,9 @@ TEST(ComputeWaveform, TruthTablesOverTime) {
   doc.signals.push_back(Named(Wave(KIND_SIGNAL, "0 L, 10 H, 30 L, 40 Z, 50 L"), "A"));
   doc.signals.push_back(Named(Wave(KIND_SIGNAL, "0 L, 20 H, 50 H"), "B"));
   doc.signals.push_back(Named(Wave(KIND_SIGNAL, "0 L, 50 L"), "OUT"));
-  EXPECT_EQ(Computed(doc, 2, 0, 100, "A__SiGnAl__B__MoThEr__L__ReSuLt__H__ReSuLt__H__ReSuLt__L",
-                     CalcEvaluation::TruthTable),
-            "0 L, 10 H, 20 L, 30 H, 40 X, 50 H");
+  EXPECT_EQ(
+      Computed(doc, 2, 0, 100, "A__SiGnAl__B__MoThEr__L__ReSuLt__H__ReSuLt__H__ReSuLt__L", CalcEvaluation::TruthTable),
+      "0 L, 10 H, 20 L, 30 H, 40 X, 50 H");
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "export/export_settings.h"
 #include "export/eps_writer.h"
 #include "export/hdl_writer.h"
+#include "generators/expression_drawing.h"
 #include "import/vcd_reader.h"
 #include "import/wlf_reader.h"
 
@@ -56,7 +57,12 @@ const std::vector<Command>& Commands() {
        "\n"
        "Readers: pzt (chart; any unknown extension is read as a chart, as the editor does),\n"
        "         vcd (Value Change Dump), wlf (through the wlf2vcd converter).\n"
-       "Writers: pzt, vhd (VHDL stimulus), v (Verilog stimulus), eps (Encapsulated PostScript).\n",
+       "Writers: pzt, vhd (VHDL stimulus), v (Verilog stimulus), eps (Encapsulated PostScript).\n"
+       "\n"
+       "--expressions FILE merges the logic and bus expressions of a CSV file (lines such as\n"
+       "\"SIGNAL, OUT, A*!B, 5ns\" or \"BUS, SUM, X+Y, 0\") into the chart: each named row takes its\n"
+       "expression and is drawn (a missing row is added), then the rows marked for quick update\n"
+       "are redrawn. Messages about single expressions are warnings.\n",
        {{"from", "FORMAT", "the reader to use"},
         {"to", "FORMAT", "the writer to use"},
         {"wlf2vcd", "PATH", "the WLF converter (wlf reader)"},
@@ -65,7 +71,9 @@ const std::vector<Command>& Commands() {
         {"range", "FROM:TO", "the time range to write, relative to the time origin (e.g. 100ns:20us)"},
         {"from-origin", "", "the written times count from the time origin (vhd, v)"},
         {"unit", "UNIT", "VHDL delay unit: ps, ns, us or ms"},
-        {"timescale", "SCALE", "Verilog time scale: 1ps, 10ps, 100ps, 1ns, ..., 100us, 1ms"}}},
+        {"timescale", "SCALE", "Verilog time scale: 1ps, 10ps, 100ps, 1ns, ..., 100us, 1ms"},
+        {"expressions", "FILE", "read the expressions of a CSV file into the chart and draw them"},
+        {"quick-update", "", "redraw every row marked for quick update (done after --expressions)"}}},
       {"render", "pulsor render FILE OUT [options]", "draw a chart to PNG, SVG or PDF",
        "Draws a chart to PNG, SVG or PDF (chosen by OUT's extension) exactly as the editor draws it,\n"
        "without what only the screen shows (selection, tracking line).\n",
@@ -201,6 +209,8 @@ struct ParsedArgs {
   std::string from, to;
   std::string wlf2vcd, settings, signals, range, unit, timescale;
   bool fromOrigin = false;
+  std::string expressions;
+  bool quickUpdate = false;
   RenderOptions render;
   std::string error;
 };
@@ -227,6 +237,8 @@ ParsedArgs ArgsFrom(const OptionParser& parser) {
   parsed.unit = text("unit");
   parsed.timescale = text("timescale");
   parsed.fromOrigin = parser.IsSet("from-origin");
+  parsed.expressions = text("expressions");
+  parsed.quickUpdate = parser.IsSet("quick-update");
   parsed.render.range = parsed.range;
   parsed.render.fit = parser.IsSet("fit");
   for (const char* name : {"width", "height"}) {
@@ -376,10 +388,41 @@ int RunDump(const Command& command, const ParsedArgs& parsed, std::ostream& out,
   return kExitOk;
 }
 
+// What the generators say while the command line draws: kept, so the
+// caller tells a failure from the warnings. Questions are answered OK.
+class RecordingHost : public GeneratorHost {
+ public:
+  void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
+  bool AskOkCancel(std::string_view) override { return true; }
+  std::vector<std::string> messages;
+};
+
+bool AnyMarkedForQuickUpdate(const CPlsDoc& doc) {
+  return std::any_of(doc.signals.begin(), doc.signals.end(), [](const CSignal& row) {
+    return row.quickUpdate == 1 && !row.expression.empty();
+  });
+}
+
+// --expressions and --quick-update: the CSV's expressions are drawn, then
+// the marked rows (after a CSV only when some row is marked, so merging a
+// file into a chart without marks says nothing).
+bool DrawExpressions(CPlsDoc& doc, const ParsedArgs& args, std::ostream& err) {
+  RecordingHost host;
+  ExpressionDrawContext ctx{doc, nullptr, &host, nullptr};
+  if (!args.expressions.empty() && !ReadExpressionCsv(ctx, args.expressions)) {
+    err << "pulsor: " << args.expressions << ": " << ForTerminal(host.messages.back()) << "\n";
+    return false;
+  }
+  if (args.quickUpdate || (!args.expressions.empty() && AnyMarkedForQuickUpdate(doc))) RunQuickUpdate(ctx);
+  for (const std::string& message : host.messages) err << "pulsor: warning: " << ForTerminal(message) << "\n";
+  return true;
+}
+
 int RunConvert(const Command& command, const ParsedArgs& parsed, std::ostream&, std::ostream& err) {
   if (parsed.positional.size() != 2) return Usage(command, "expects IN and OUT", err);
   CPlsDoc doc;
   if (!ReadChart(parsed.positional[0], parsed, doc, err)) return kExitFailed;
+  if (!DrawExpressions(doc, parsed, err)) return kExitFailed;
   return WriteChart(doc, parsed.positional[1], parsed, err);
 }
 

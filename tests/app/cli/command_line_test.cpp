@@ -230,6 +230,49 @@ TEST_F(CommandLineFiles, ConvertChartToChartKeepsTheBytes) {
   EXPECT_EQ(a, b);
 }
 
+TEST_F(CommandLineFiles, ConvertDrawsTheExpressionsOfACsvFile) {
+  CPlsDoc doc;
+  auto row = [&](int kind, const char* name, std::initializer_list<std::pair<double, int>> edges) {
+    CSignal signal;
+    signal.kind = kind;
+    signal.name = name;
+    for (const auto& [ns, value] : edges) signal.edges.push_back(SEdge(ns * 1000, value));
+    doc.signals.push_back(signal);
+  };
+  row(KIND_SIGNAL, "A", {{0, LV_L}, {20, LV_H}, {60, LV_L}, {100, LV_L}});
+  row(KIND_SIGNAL, "B", {{0, LV_H}, {40, LV_L}, {100, LV_L}});
+  row(KIND_SIGNAL, "MARKED", {{0, LV_L}, {100, LV_L}});
+  CSignal& marked = doc.signals.Mutable(2);
+  marked.expression = "A+B";
+  marked.quickUpdate = 1;
+  const std::string in = Path("in.pzt"), out = Path("out.pzt"), csv = Path("expr.csv");
+  ASSERT_TRUE(SaveDocumentFile(doc, in, nullptr));
+  ASSERT_TRUE(WriteFileAtomically(csv, "SIGNAL, OUT, A*!B, 5ns\r\nSIGNAL, BAD, A+NOSUCH, 0\r\n"));
+
+  CliRun run = RunWith({"convert", in, out, "--expressions", csv});
+  ASSERT_EQ(run.status, kExitOk) << run.err;
+  // The failing line is a warning; the good one drew a new row.
+  EXPECT_NE(run.err.find("warning"), std::string::npos);
+  CPlsDoc result;
+  ASSERT_TRUE(LoadDocumentFile(result, out).ok());
+  ASSERT_EQ(result.signals.size(), 5u);
+  const CSignal& drawn = result.signals[3];
+  EXPECT_EQ(drawn.name, "OUT");
+  EXPECT_EQ(drawn.expression, "A*!B");
+  std::vector<std::pair<double, int>> edges;
+  for (const SEdge& edge : drawn.edges) edges.emplace_back(edge.time / 1000, edge.value());
+  EXPECT_EQ(edges, (std::vector<std::pair<double, int>>{{0, LV_X}, {5, LV_L}, {45, LV_H}, {65, LV_L}, {105, LV_L}}));
+  // The marked row was redrawn by the quick update that follows.
+  std::vector<std::pair<double, int>> quick;
+  for (const SEdge& edge : result.signals[2].edges) quick.emplace_back(edge.time / 1000, edge.value());
+  EXPECT_EQ(quick, (std::vector<std::pair<double, int>>{{0, LV_H}, {60, LV_L}, {100, LV_L}}));
+
+  // A file that cannot be read fails the run and writes nothing.
+  CliRun missing = RunWith({"convert", in, Path("none.pzt"), "--expressions", Path("missing.csv")});
+  EXPECT_EQ(missing.status, kExitFailed);
+  EXPECT_FALSE(fs::exists(Path("none.pzt")));
+}
+
 TEST_F(CommandLineFiles, FailuresAndUsageErrors) {
   std::string notChart = Path("notes.txt");
   ASSERT_TRUE(WriteFileAtomically(notChart, "hello, world\n"));
