@@ -172,12 +172,14 @@ const std::vector<EditMenuCommand>& Commands() {
     list.push_back(DrawExpression(ui::MenuTruthTable, "editTruthTable", ExpressionTool::TruthTable));
     list.push_back(Dialog(ui::MenuQuickUpdateRun, "editQuickUpdateRun",
                           [](CPlsView& view, EditCommandContext& ctx) { return QuickUpdateCommand(&view, ctx); }));
-    list.push_back(Dialog(ui::MenuExpressionExport, "editExpressionExport", [](CPlsView& view, EditCommandContext& ctx) {
-      ExportExpressionsCommand(&view, ctx);
-      return false;  // the chart stays as it was
-    }));
-    list.push_back(Dialog(ui::MenuExpressionImport, "editExpressionImport",
-                          [](CPlsView& view, EditCommandContext& ctx) { return ImportExpressionsCommand(&view, ctx); }));
+    list.push_back(
+        Dialog(ui::MenuExpressionExport, "editExpressionExport", [](CPlsView& view, EditCommandContext& ctx) {
+          ExportExpressionsCommand(&view, ctx);
+          return false;  // the chart stays as it was
+        }));
+    list.push_back(
+        Dialog(ui::MenuExpressionImport, "editExpressionImport",
+               [](CPlsView& view, EditCommandContext& ctx) { return ImportExpressionsCommand(&view, ctx); }));
     list.push_back(Dialog(ui::MenuEditOptions, "editOptions", [](CPlsView& view, EditCommandContext&) {
       EditOptions options = EditOptions::Of(view.eraseMode(), view.pasteMode());
       if (!RunEditOptionsDialog(&view, options, Ini(view))) return false;
