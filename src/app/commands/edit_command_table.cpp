@@ -3,16 +3,21 @@
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
+#include <QMenuBar>
 #include <QString>
 #include <string>
 #include <vector>
 
 #include "app/dialogs/bus_dialogs.h"
+#include "app/frame/app_texts.h"
 #include "app/frame/chart_view.h"
 #include "app/dialogs/edit_option_dialogs.h"
+#include "app/dialogs/expression_dialogs.h"
 #include "app/commands/edit_texts.h"
+#include "app/commands/generator_commands.h"
 #include "app/commands/menu_command.h"
 #include "app/dialogs/signal_dialog.h"
+#include "generators/generator_texts.h"
 #include "view/edit/edit_commands.h"
 #include "view/edit/edit_dialog_records.h"
 #include "view/view_texts.h"
@@ -60,6 +65,45 @@ IniSettings& Ini(CPlsView& view) {
 bool ChangeSelectedRow(CPlsView& view, EditCommandContext& ctx) {
   const int row = SingleSelectedRow(ctx);
   return row >= 0 && RunChangeRowDialog(&view, ctx.doc, row, view.RightEdgeTime());
+}
+
+// A new row whose start value asked for a formula: the row is selected as a
+// whole and the formula's dialog opens on it. The pattern expression comes
+// with the pattern tools; until then its row is only selected.
+bool OpenFormula(CPlsView& view, EditCommandContext& ctx, const AddedRow& added) {
+  if (added.formula == FormulaTool::None || added.index < 0) return false;
+  ctx.selection = Selection{};
+  ctx.selection.kind = SelectionKind::WholeRows;
+  ctx.selection.row1 = ctx.selection.row2 = added.index;
+  switch (added.formula) {
+    case FormulaTool::LogicExpression:
+      return RunExpressionCommand(&view, ctx.doc, ctx.selection, ExpressionTool::Logic);
+    case FormulaTool::TruthTable:
+      return RunExpressionCommand(&view, ctx.doc, ctx.selection, ExpressionTool::TruthTable);
+    case FormulaTool::BusExpression:
+      return RunExpressionCommand(&view, ctx.doc, ctx.selection, ExpressionTool::Bus);
+    case FormulaTool::PatternExpression:  // the pattern tools open it
+    case FormulaTool::None:
+      break;
+  }
+  return false;
+}
+
+bool InsertSignal(CPlsView& view, EditCommandContext& ctx) {
+  AddedRow added;
+  if (!RunAddRowDialog(&view, ctx.doc, InsertSignalIndex(ctx), view.RightEdgeTime(), &added)) return false;
+  OpenFormula(view, ctx, added);
+  return true;
+}
+
+// The dialog commands of expression-driven drawing on the selected row.
+EditMenuCommand DrawExpression(const char* text, const char* name, ExpressionTool tool) {
+  return Dialog(
+      text, name,
+      [tool](CPlsView& view, EditCommandContext& ctx) {
+        return RunExpressionCommand(&view, ctx.doc, ctx.selection, tool);
+      },
+      [tool](const EditCommandContext& ctx) { return CanDrawExpression(ctx.doc, ctx.selection, tool); });
 }
 
 const std::vector<EditMenuCommand>& Commands() {
@@ -117,14 +161,25 @@ const std::vector<EditMenuCommand>& Commands() {
     const Rule oneRow = [](const EditCommandContext& ctx) { return SingleSelectedRow(ctx) >= 0; };
     list.push_back(Dialog(ui::MenuSettings, "editSettings", ChangeSelectedRow, oneRow));
     list.push_back(Dialog(ui::ContextSettings, "contextSettings", ChangeSelectedRow, oneRow));
-    list.push_back(Dialog(ui::MenuInsertSignal, "editInsertSignal", [](CPlsView& view, EditCommandContext& ctx) {
-      return RunAddRowDialog(&view, ctx.doc, InsertSignalIndex(ctx), view.RightEdgeTime());
-    }));
+    list.push_back(Dialog(ui::MenuInsertSignal, "editInsertSignal", InsertSignal));
     list.push_back(
         Edit(ui::MenuSetRowStyleDefault, "editSetRowStyleDefault", SetRowStyleAsDefault, CanSetRowStyleAsDefault));
     EditMenuCommand quick = Edit(ui::MenuQuickUpdate, "editQuickUpdate", ToggleQuickUpdate, CanToggleQuickUpdate);
     quick.checked = [](CPlsView& view) { return view.CanEdit(IsQuickUpdateChecked); };
     list.push_back(quick);
+    list.push_back(DrawExpression(ui::MenuLogicExpression, "editLogicExpression", ExpressionTool::Logic));
+    list.push_back(DrawExpression(ui::MenuBusExpression, "editBusExpression", ExpressionTool::Bus));
+    list.push_back(DrawExpression(ui::MenuTruthTable, "editTruthTable", ExpressionTool::TruthTable));
+    list.push_back(Dialog(ui::MenuQuickUpdateRun, "editQuickUpdateRun",
+                          [](CPlsView& view, EditCommandContext& ctx) { return QuickUpdateCommand(&view, ctx); }));
+    list.push_back(
+        Dialog(ui::MenuExpressionExport, "editExpressionExport", [](CPlsView& view, EditCommandContext& ctx) {
+          ExportExpressionsCommand(&view, ctx);
+          return false;  // the chart stays as it was
+        }));
+    list.push_back(
+        Dialog(ui::MenuExpressionImport, "editExpressionImport",
+               [](CPlsView& view, EditCommandContext& ctx) { return ImportExpressionsCommand(&view, ctx); }));
     list.push_back(Dialog(ui::MenuEditOptions, "editOptions", [](CPlsView& view, EditCommandContext&) {
       EditOptions options = EditOptions::Of(view.eraseMode(), view.pasteMode());
       if (!RunEditOptionsDialog(&view, options, Ini(view))) return false;
@@ -254,6 +309,29 @@ void AddEditMenuCommands(QMenu* menu, const std::function<CPlsView*()>& activeVi
   add("editRefresh");
 }
 
+void OpenFormulaOnNewRow(CPlsView& view, const AddedRow& added) {
+  if (added.formula == FormulaTool::None) return;
+  view.RunEdit([&view, &added](EditCommandContext& ctx) {
+    bool changed = false;
+    view.WithTrackingFrozen([&] { changed = OpenFormula(view, ctx, added); });
+    return changed;
+  });
+}
+
+QMenu* AddGeneratorMenu(QMenuBar* bar, const std::function<CPlsView*()>& activeView, QList<QAction*>& actions) {
+  QMenu* menu = bar->addMenu(Text(ui::MenuGenerate));
+  menu->setObjectName("menuGenerate");
+  auto add = [&](QMenu* into, const char* name) { AddMain(into, name, activeView, actions); };
+  for (const char* name : {"editLogicExpression", "editBusExpression", "editTruthTable"}) add(menu, name);
+  menu->addSeparator();
+  for (const char* name : {"editQuickUpdate", "editQuickUpdateRun"}) add(menu, name);
+  menu->addSeparator();
+  QMenu* file = menu->addMenu(Text(ui::MenuExpressionFile));
+  file->setObjectName("menuExpressionFile");
+  for (const char* name : {"editExpressionExport", "editExpressionImport"}) add(file, name);
+  return menu;
+}
+
 void UpdateEditCommands(const QList<QAction*>& actions, CPlsView* view) {
   for (QAction* action : actions) {
     const QByteArray name = action->objectName().toUtf8();
@@ -269,7 +347,8 @@ void AddWaveformEditItems(ChartContextMenu& menu, CPlsView& view) {
   AddItems(menu, view,
            {"editAddHere", "editAddHereInvert", "editInvert", nullptr, "editCut", "editCopy", "editPaste", "editDelete",
             nullptr, "editInsertTime", "editMask", "editUnmask", "editRemoveDuplicates", nullptr,
-            "editApplyValueLineStyles", "editSetRowStyleDefault"});
+            "editApplyValueLineStyles", "editSetRowStyleDefault", nullptr, "editLogicExpression", "editBusExpression",
+            "editTruthTable", "editQuickUpdateRun"});
 }
 
 void AddColumnEditItems(ChartContextMenu& menu, CPlsView& view) {
@@ -278,7 +357,8 @@ void AddColumnEditItems(ChartContextMenu& menu, CPlsView& view) {
   AddValueMenu(menu, view);
   AddItems(menu, view,
            {"editInvert", "editUnmask", "editRemoveDuplicates", nullptr, "editCombineBus", "editSplitBus",
-            "editQuickUpdate", "editSetRowStyleDefault"});
+            "editQuickUpdate", "editSetRowStyleDefault", nullptr, "editLogicExpression", "editBusExpression",
+            "editTruthTable", "editQuickUpdateRun"});
 }
 
 void AddCornerEditItems(ChartContextMenu& menu, CPlsView& view) {

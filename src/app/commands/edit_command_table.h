@@ -9,11 +9,13 @@
 
 class QAction;
 class QMenu;
+class QMenuBar;
 
 namespace pulsor {
 
 class CPlsView;
 class ChartContextMenu;
+struct AddedRow;
 
 struct EditMenuCommand {
   const char* text;  // the menu text, "\t" before the shortcut
@@ -30,6 +32,14 @@ const EditMenuCommand* FindEditCommand(const char* name);
 // `activeView` gives (nothing when there is none). The actions are added to
 // `actions` so UpdateEditCommands can set their states.
 void AddEditMenuCommands(QMenu* menu, const std::function<CPlsView*()>& activeView, QList<QAction*>& actions);
+// The menu of expression-driven drawing ("波形生成(&G)"), added to `bar`:
+// the three drawing dialogs, the quick-update mark and run, and the CSV file
+// of the expressions. Its actions join `actions` like the Edit menu's.
+QMenu* AddGeneratorMenu(QMenuBar* bar, const std::function<CPlsView*()>& activeView, QList<QAction*>& actions);
+// A row the add-row dialog made outside the commands (a double-click below
+// the last row) whose start value asked for a formula: selects the row and
+// opens the formula's dialog on it, as "信号の挿入" does.
+void OpenFormulaOnNewRow(CPlsView& view, const AddedRow& added);
 void UpdateEditCommands(const QList<QAction*>& actions, CPlsView* view);
 
 // The edit items of the context menus, by region.

@@ -19,6 +19,8 @@ inline constexpr char MenuFileExit[] = "終了(&X)";
 inline constexpr char MenuEdit[] = "編集(&E)";
 inline constexpr char MenuUndo[] = "元に戻す(&U)\tCtrl+Z";
 inline constexpr char MenuRedo[] = "やり直す(&R)\tCtrl+Y";
+// Our own: the menu of expression-driven drawing, after the Edit menu.
+inline constexpr char MenuGenerate[] = "波形生成(&G)";
 inline constexpr char MenuView[] = "表示(&V)";
 inline constexpr char MenuGrid[] = "ｸﾞﾘｯﾄﾞ(&G)";
 inline constexpr char MenuHiddenRanges[] = "隠蔽時間範囲(&K)";

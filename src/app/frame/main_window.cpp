@@ -133,6 +133,7 @@ void CMainFrame::CreateMenus() {
   chartActions_ << undo_ << redo_;
   edit->addSeparator();
   AddEditMenuCommands(edit, [this] { return ActiveView(); }, editActions_);
+  QMenu* generate = AddGeneratorMenu(menuBar(), [this] { return ActiveView(); }, editActions_);
 
   QMenu* view = menuBar()->addMenu(Text(ui::MenuView));
   view->setObjectName("menuView");
@@ -189,7 +190,7 @@ void CMainFrame::CreateMenus() {
   QMenu* window = menuBar()->addMenu(Text(ui::MenuWindow));
   connect(window->addAction(Text(ui::MenuWindowCascade)), &QAction::triggered, mdiArea_, &QMdiArea::cascadeSubWindows);
   connect(window->addAction(Text(ui::MenuWindowTile)), &QAction::triggered, mdiArea_, &QMdiArea::tileSubWindows);
-  for (QMenu* menu : {file, edit, view, jump, grid, hidden}) {
+  for (QMenu* menu : {file, edit, generate, view, jump, grid, hidden}) {
     connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
   }
 }
@@ -352,8 +353,15 @@ CChildFrame* CMainFrame::AddChild(std::shared_ptr<CPlsDoc> doc, const QString& p
   connect(view, &CPlsView::frameMessage, this, &CMainFrame::OnFrameMessage);
   connect(view, &CPlsView::rowSettingsRequested, view,
           [view](int row) { RunChangeRowDialog(view, view->doc(), row, view->RightEdgeTime()); });
-  connect(view, &CPlsView::addRowRequested, view,
-          [view](int index) { RunAddRowDialog(view, view->doc(), index, view->RightEdgeTime()); });
+  connect(view, &CPlsView::addRowRequested, view, [view](int index) {
+    AddedRow added;
+    if (!RunAddRowDialog(view, view->doc(), index, view->RightEdgeTime(), &added)) return;
+    // The formula's dialog opens once the double-click that asked for the
+    // row is done with.
+    if (added.formula != FormulaTool::None) {
+      QTimer::singleShot(0, view, [view, added] { OpenFormulaOnNewRow(*view, added); });
+    }
+  });
   view->UseAnnotations(&shapeTool_);
   view->SetBusValuePrompt(new QtBusValuePrompt(view));
   if (app_) view->UseSettings(&app_->settings());
