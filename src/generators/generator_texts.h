@@ -40,6 +40,42 @@ inline constexpr char ReplaceInputMenu[] = "他の信号と入れ替える";
 inline constexpr char ExpressionCsvFilter[] = "ｶﾝﾏ区切りﾃｷｽﾄ(*.csv)|*.csv|全て(*.*)|*.*||";
 inline constexpr char ExpressionCsvExtension[] = "csv";
 
+// ---- Patterns, counters, clock numbering, sine rows, compression ----------------
+inline constexpr char MenuPattern[] = "ﾊﾟﾀｰﾝ式で描画(&G)...";
+inline constexpr char MenuCounter[] = "ｶｳﾝﾀの描画(&O)...";
+inline constexpr char MenuClockCount[] = "ｸﾛｯｸｶｳﾝﾄ...";
+inline constexpr char MenuSineHere[] = "この位置から描画(&I)...";
+inline constexpr char MenuSineRange[] = "この範囲の設定(&S)...";
+inline constexpr char MenuCompress[] = "波形の圧縮・伸長(&A)...";
+// Our own: the submenu of the two sine commands.
+inline constexpr char MenuSine[] = "sin波";
+
+inline constexpr char PatternCaption[] = "ﾊﾟﾀｰﾝ式で描画";
+inline constexpr char PeriodLabel[] = "周期(&T):";
+inline constexpr char CounterCaption[] = "ｶｳﾝﾀの描画";
+inline constexpr char CounterStartLabel[] = "開始値(&F):";
+inline constexpr char CounterIncrementLabel[] = "増分(&A):";
+// The radix choices, by radix code.
+inline constexpr const char* RadixChoices[] = {"BIN", "OCT", "DEC", "HEX"};
+inline constexpr char ClockCountCaption[] = "ｸﾛｯｸのｶｳﾝﾄ表示";
+inline constexpr char ClockCountInitialLabel[] = "初期値(&I):";
+inline constexpr char ClockCountTargetLabel[] = "ｶｳﾝﾄ対象(&C):";
+// The count targets, by code.
+inline constexpr const char* ClockCountTargets[] = {"Hパルス", "Lパルス", "Hパルス+Lパルス"};
+inline constexpr char ClockCountClear[] = "ｸﾘｱ";
+inline constexpr char SineRangeCaption[] = "sin波の設定";
+inline constexpr char SineHereCaption[] = "指定位置からsin波を描画";
+inline constexpr char SineFrequencyLabel[] = "周波数もしくは周期(&W):";
+inline constexpr char SineAmplitudeLabel[] = "振幅(&A):";
+inline constexpr char SineAmplitudeUnit[] = "%";
+inline constexpr char SineCountLabel[] = "描画する波形の周期の数(&L):";
+inline constexpr char CompressCaption[] = "波形の圧縮・伸長";
+inline constexpr char CompressFactorLabel[] = "倍率(&A):";
+// Our own wording of the explanation beside the factor.
+inline constexpr char CompressExplanation[] =
+    "1 で等倍です。\r\n10 を指定すると 100MHz で描いた波形が 10MHz に伸長され、\r\n"
+    "0.2 を指定すると 500MHz に圧縮されます。";
+
 }  // namespace pulsor::ui
 
 namespace pulsor::msg {
@@ -87,6 +123,30 @@ inline constexpr std::string_view ExpressionOpenFailed = "ﾌｧｲﾙを開け�
 // the character follows.
 inline constexpr std::string_view ExpressionCsvUtf8 =
     "ｺｰﾄﾞﾍﾟｰｼﾞ932で表せない文字があるため、ﾌｧｲﾙをUTF-8で保存しました。\r\n\r\n";
+
+inline constexpr std::string_view PatternError =
+    "ﾊﾟﾀｰﾝ式に誤りがあります。\r\n\r\n文法に誤りが無いか確認してください。";
+inline constexpr std::string_view PeriodEntry = "周期の値が不正です。\r\n\r\n単位付きの有効な値を正しく入力してください。";
+inline constexpr std::string_view CounterStartEntry =
+    "開始値が不正です。\r\n\r\nﾊﾞｽのﾋﾞｯﾄ幅範囲に収まる正の値を指定してください。";
+inline constexpr std::string_view CounterIncrementEntry = "増分の値が不正です。\r\n\r\n有効な値を正しく入力してください。";
+inline constexpr std::string_view SineFrequencyEntry =
+    "入力を周波数として認識できません。\r\n\r\n単位付きの有効な値を正しく入力してください。";
+inline constexpr std::string_view SineCountEntry = "描画する周期の数には0以上の値を入力してください。";
+inline constexpr std::string_view CompressFactorEntry = "倍率の値が異常です。0より大きい値で指定してください。";
+// Our own: the amplitude is a whole percentage.
+inline constexpr std::string_view SineAmplitudeEntry =
+    "振幅の値が不正です。\r\n\r\n0 ～ 100 の整数で入力してください。";
+// Our own: a generation that would write more change points than one row can
+// reasonably hold; the first %s is the count it would write, the second the
+// limit.
+inline constexpr std::string_view TooManyEdges =
+    "変化点の数が多すぎるため描画できません。(%s 個、上限 %s 個)\r\n\r\n"
+    "周期を長くするか、範囲や繰り返し回数を小さくしてください。";
+// Our own: a factor that would move change points beyond the times a chart
+// can hold.
+inline constexpr std::string_view CompressFactorTooLarge =
+    "倍率が大きすぎるため、波形の時間が扱える範囲を超えます。\r\n\r\nより小さい値で指定してください。";
 
 // Our own: a pattern whose expansion would not fit in memory.
 inline constexpr std::string_view PatternTooLong =
