@@ -13,6 +13,7 @@
 #include "app/frame/chart_view.h"
 #include "app/dialogs/edit_option_dialogs.h"
 #include "app/dialogs/expression_dialogs.h"
+#include "app/dialogs/generator_dialogs.h"
 #include "app/commands/edit_texts.h"
 #include "app/commands/generator_commands.h"
 #include "app/commands/menu_command.h"
@@ -68,8 +69,7 @@ bool ChangeSelectedRow(CPlsView& view, EditCommandContext& ctx) {
 }
 
 // A new row whose start value asked for a formula: the row is selected as a
-// whole and the formula's dialog opens on it. The pattern expression comes
-// with the pattern tools; until then its row is only selected.
+// whole and the formula's dialog opens on it.
 bool OpenFormula(CPlsView& view, EditCommandContext& ctx, const AddedRow& added) {
   if (added.formula == FormulaTool::None || added.index < 0) return false;
   ctx.selection = Selection{};
@@ -82,7 +82,8 @@ bool OpenFormula(CPlsView& view, EditCommandContext& ctx, const AddedRow& added)
       return RunExpressionCommand(&view, ctx.doc, ctx.selection, ExpressionTool::TruthTable);
     case FormulaTool::BusExpression:
       return RunExpressionCommand(&view, ctx.doc, ctx.selection, ExpressionTool::Bus);
-    case FormulaTool::PatternExpression:  // the pattern tools open it
+    case FormulaTool::PatternExpression:
+      return RunPatternCommand(&view, ctx);
     case FormulaTool::None:
       break;
   }
@@ -104,6 +105,14 @@ EditMenuCommand DrawExpression(const char* text, const char* name, ExpressionToo
         return RunExpressionCommand(&view, ctx.doc, ctx.selection, tool);
       },
       [tool](const EditCommandContext& ctx) { return CanDrawExpression(ctx.doc, ctx.selection, tool); });
+}
+
+// The dialog commands of the small generators; each is offered when its
+// start finds a target.
+EditMenuCommand Generator(const char* text, const char* name,
+                          bool (*run)(QWidget* parent, EditCommandContext& ctx), Rule rule) {
+  return Dialog(
+      text, name, [run](CPlsView& view, EditCommandContext& ctx) { return run(&view, ctx); }, std::move(rule));
 }
 
 const std::vector<EditMenuCommand>& Commands() {
@@ -170,6 +179,27 @@ const std::vector<EditMenuCommand>& Commands() {
     list.push_back(DrawExpression(ui::MenuLogicExpression, "editLogicExpression", ExpressionTool::Logic));
     list.push_back(DrawExpression(ui::MenuBusExpression, "editBusExpression", ExpressionTool::Bus));
     list.push_back(DrawExpression(ui::MenuTruthTable, "editTruthTable", ExpressionTool::TruthTable));
+    list.push_back(Generator(ui::MenuPattern, "editPattern", RunPatternCommand, [](const EditCommandContext& ctx) {
+      return BeginPatternCommand(ctx.doc, ctx.selection).has_value();
+    }));
+    list.push_back(Generator(ui::MenuCounter, "editCounter", RunCounterCommand, [](const EditCommandContext& ctx) {
+      return BeginCounterCommand(ctx.doc, ctx.selection).has_value();
+    }));
+    list.push_back(
+        Generator(ui::MenuClockCount, "editClockCount", RunClockCountCommand, [](const EditCommandContext& ctx) {
+          return BeginClockCountCommand(ctx.doc, ctx.selection).has_value();
+        }));
+    // Only where the context menu was opened on a sine row (or the pointer
+    // was last seen over one).
+    list.push_back(Generator(ui::MenuSineHere, "editSineHere", RunSineHereCommand, [](const EditCommandContext& ctx) {
+      return ctx.here && BeginSineHereCommand(ctx.doc, *ctx.here).has_value();
+    }));
+    list.push_back(
+        Generator(ui::MenuSineRange, "editSineRange", RunSineRangeCommand, [](const EditCommandContext& ctx) {
+          return BeginSineRangeCommand(ctx.doc, ctx.selection).has_value();
+        }));
+    list.push_back(Generator(ui::MenuCompress, "editCompress", RunCompressCommand,
+                             [](const EditCommandContext& ctx) { return CanCompress(ctx.doc, ctx.selection); }));
     list.push_back(Dialog(ui::MenuQuickUpdateRun, "editQuickUpdateRun",
                           [](CPlsView& view, EditCommandContext& ctx) { return QuickUpdateCommand(&view, ctx); }));
     list.push_back(
@@ -250,6 +280,12 @@ void AddItems(ChartContextMenu& menu, CPlsView& view, std::initializer_list<cons
   }
 }
 
+// The sine commands of `names` in their own submenu.
+void AddSineMenu(ChartContextMenu& menu, CPlsView& view, std::initializer_list<const char*> names) {
+  QMenu* sine = menu.AddMenu(&menu.menu(), ui::MenuSine, "contextSineMenu");
+  for (const char* name : names) AddItem(menu, sine, view, name);
+}
+
 void AddValueMenu(ChartContextMenu& menu, CPlsView& view) {
   QMenu* values = menu.AddMenu(&menu.menu(), ui::MenuLogicValues, "contextValueMenu");
   for (const ui::LogicValueCommand& value : ui::LogicValueCommands) {
@@ -322,7 +358,14 @@ QMenu* AddGeneratorMenu(QMenuBar* bar, const std::function<CPlsView*()>& activeV
   QMenu* menu = bar->addMenu(Text(ui::MenuGenerate));
   menu->setObjectName("menuGenerate");
   auto add = [&](QMenu* into, const char* name) { AddMain(into, name, activeView, actions); };
-  for (const char* name : {"editLogicExpression", "editBusExpression", "editTruthTable"}) add(menu, name);
+  for (const char* name : {"editLogicExpression", "editBusExpression", "editTruthTable", "editPattern", "editCounter",
+                           "editClockCount"}) {
+    add(menu, name);
+  }
+  QMenu* sine = menu->addMenu(Text(ui::MenuSine));
+  sine->setObjectName("menuSine");
+  for (const char* name : {"editSineHere", "editSineRange"}) add(sine, name);
+  add(menu, "editCompress");
   menu->addSeparator();
   for (const char* name : {"editQuickUpdate", "editQuickUpdateRun"}) add(menu, name);
   menu->addSeparator();
@@ -348,7 +391,9 @@ void AddWaveformEditItems(ChartContextMenu& menu, CPlsView& view) {
            {"editAddHere", "editAddHereInvert", "editInvert", nullptr, "editCut", "editCopy", "editPaste", "editDelete",
             nullptr, "editInsertTime", "editMask", "editUnmask", "editRemoveDuplicates", nullptr,
             "editApplyValueLineStyles", "editSetRowStyleDefault", nullptr, "editLogicExpression", "editBusExpression",
-            "editTruthTable", "editQuickUpdateRun"});
+            "editTruthTable", "editPattern", "editCounter", "editClockCount"});
+  AddSineMenu(menu, view, {"editSineHere", "editSineRange"});
+  AddItems(menu, view, {"editCompress", "editQuickUpdateRun"});
 }
 
 void AddColumnEditItems(ChartContextMenu& menu, CPlsView& view) {
@@ -358,7 +403,10 @@ void AddColumnEditItems(ChartContextMenu& menu, CPlsView& view) {
   AddItems(menu, view,
            {"editInvert", "editUnmask", "editRemoveDuplicates", nullptr, "editCombineBus", "editSplitBus",
             "editQuickUpdate", "editSetRowStyleDefault", nullptr, "editLogicExpression", "editBusExpression",
-            "editTruthTable", "editQuickUpdateRun"});
+            "editTruthTable", "editPattern", "editCounter", "editClockCount"});
+  // A point in the names has no time to start a sine from.
+  AddSineMenu(menu, view, {"editSineRange"});
+  AddItems(menu, view, {"editCompress", "editQuickUpdateRun"});
 }
 
 void AddCornerEditItems(ChartContextMenu& menu, CPlsView& view) {

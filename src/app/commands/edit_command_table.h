@@ -32,9 +32,10 @@ const EditMenuCommand* FindEditCommand(const char* name);
 // `activeView` gives (nothing when there is none). The actions are added to
 // `actions` so UpdateEditCommands can set their states.
 void AddEditMenuCommands(QMenu* menu, const std::function<CPlsView*()>& activeView, QList<QAction*>& actions);
-// The menu of expression-driven drawing ("波形生成(&G)"), added to `bar`:
-// the three drawing dialogs, the quick-update mark and run, and the CSV file
-// of the expressions. Its actions join `actions` like the Edit menu's.
+// The menu of waveform generation ("波形生成(&G)"), added to `bar`: the
+// three expression dialogs, the pattern, counter and clock-count dialogs,
+// the sine submenu, compression, the quick-update mark and run, and the CSV
+// file of the expressions. Its actions join `actions` like the Edit menu's.
 QMenu* AddGeneratorMenu(QMenuBar* bar, const std::function<CPlsView*()>& activeView, QList<QAction*>& actions);
 // A row the add-row dialog made outside the commands (a double-click below
 // the last row) whose start value asked for a formula: selects the row and

@@ -36,19 +36,6 @@ QString Text(std::string_view text) {
 }
 std::string Std(const QString& text) { return text.toUtf8().toStdString(); }
 
-QLabel* BuddyLabel(QWidget* parent, const char* text, QWidget* buddy) {
-  auto* label = new QLabel(Text(text), parent);
-  label->setBuddy(buddy);
-  return label;
-}
-
-// OK and "ｷｬﾝｾﾙ".
-QDialogButtonBox* Buttons(QDialog* dialog) {
-  QDialogButtonBox* buttons = OkCancel(dialog);
-  buttons->button(QDialogButtonBox::Cancel)->setText(Text(ui::CancelButton));
-  return buttons;
-}
-
 // The names of the other rows: one column, a whole line selected at a time.
 QTableWidget* NameList(QWidget* parent, const std::vector<std::string>& names) {
   auto* list = new QTableWidget(static_cast<int>(names.size()), 1, parent);
@@ -66,30 +53,6 @@ QTableWidget* NameList(QWidget* parent, const std::vector<std::string>& names) {
     list->setItem(static_cast<int>(i), 0, item);
   }
   return list;
-}
-
-// The dialog goes just below the target row at the left of its waveform
-// (above the row when there is no room below), kept on the screen.
-void PlaceNextToRow(QDialog& dialog, QWidget* parent, const CPlsDoc& doc, int row) {
-  if (!parent) return;
-  dialog.adjustSize();
-  QWidget* surface = parent;
-  if (auto* area = qobject_cast<QAbstractScrollArea*>(parent)) surface = area->viewport();
-  const int top = RowTop(doc, row);
-  QPoint below = surface->mapToGlobal(QPoint(WaveLeft(doc), 0));
-  QPoint above = below;
-  if (top >= 0) {
-    below.ry() += top + doc.signals[static_cast<size_t>(row)].rowHeight;
-    above.ry() += top - dialog.height();
-  }
-  QPoint at = below;
-  if (const QScreen* screen = parent->screen()) {
-    const QRect area = screen->availableGeometry();
-    if (at.y() + dialog.height() > area.bottom() + 1 && above.y() >= area.top()) at = above;
-    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - dialog.width())));
-    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - dialog.height())));
-  }
-  dialog.move(at);
 }
 
 // Paints the truth table's cells: the row's colour across the whole row,
@@ -115,6 +78,42 @@ class TruthCellDelegate : public QStyledItemDelegate {
 };
 
 }  // namespace
+
+// ---- Shared by the generator dialogs ---------------------------------------------------------
+
+QLabel* BuddyLabel(QWidget* parent, const char* text, QWidget* buddy) {
+  auto* label = new QLabel(Text(text), parent);
+  label->setBuddy(buddy);
+  return label;
+}
+
+QDialogButtonBox* GeneratorButtons(QDialog* dialog) {
+  QDialogButtonBox* buttons = OkCancel(dialog);
+  buttons->button(QDialogButtonBox::Cancel)->setText(Text(ui::CancelButton));
+  return buttons;
+}
+
+void PlaceNextToRow(QDialog& dialog, QWidget* parent, const CPlsDoc& doc, int row) {
+  if (!parent) return;
+  dialog.adjustSize();
+  QWidget* surface = parent;
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(parent)) surface = area->viewport();
+  const int top = RowTop(doc, row);
+  QPoint below = surface->mapToGlobal(QPoint(WaveLeft(doc), 0));
+  QPoint above = below;
+  if (top >= 0) {
+    below.ry() += top + doc.signals[static_cast<size_t>(row)].rowHeight;
+    above.ry() += top - dialog.height();
+  }
+  QPoint at = below;
+  if (const QScreen* screen = parent->screen()) {
+    const QRect area = screen->availableGeometry();
+    if (at.y() + dialog.height() > area.bottom() + 1 && above.y() >= area.top()) at = above;
+    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - dialog.width())));
+    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - dialog.height())));
+  }
+  dialog.move(at);
+}
 
 // ---- Messages ------------------------------------------------------------------------------
 
@@ -143,7 +142,7 @@ CCalcLogicDlg::CCalcLogicDlg(const ExpressionCommand& command, QWidget* parent)
   layout->addWidget(BuddyLabel(this, ui::SignalNameListLabel, list_));
   layout->addWidget(list_, 1);
   layout->addWidget(new QLabel(Text(ui::InsertIntoExpressionHint), this));
-  layout->addWidget(Buttons(this));
+  layout->addWidget(GeneratorButtons(this));
   connect(expression_, &QLineEdit::cursorPositionChanged, this, &CCalcLogicDlg::KeepCaret);
   // Losing the focus drops the selection without moving the caret; that
   // one is not kept.
@@ -267,7 +266,7 @@ CTrueTableDlg::CTrueTableDlg(const ExpressionCommand& command, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(columns, 1);
   layout->addLayout(bottom);
-  layout->addWidget(Buttons(this));
+  layout->addWidget(GeneratorButtons(this));
   resize(480, 360);
   grid_->Show(table_);
   connect(list_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { AddInput(row); });

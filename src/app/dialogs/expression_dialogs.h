@@ -17,6 +17,8 @@
 
 #include "generators/expression_drawing.h"
 
+class QDialogButtonBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -33,6 +35,16 @@ class QtGeneratorHost : public GeneratorHost {
  private:
   QWidget* parent_;
 };
+
+// The parts every generator dialog is built from.
+// A label that gives the focus to `buddy` by its mnemonic.
+QLabel* BuddyLabel(QWidget* parent, const char* text, QWidget* buddy);
+// OK and "ｷｬﾝｾﾙ", accepting and rejecting `dialog`.
+QDialogButtonBox* GeneratorButtons(QDialog* dialog);
+// Moves `dialog` just below row `row` of the chart `parent` shows, at the
+// left of its waveform (above the row when there is no room below), kept on
+// the screen. Without a parent the dialog stays where Qt puts it.
+void PlaceNextToRow(QDialog& dialog, QWidget* parent, const CPlsDoc& doc, int row);
 
 // What either dialog gives on OK.
 struct ExpressionEntry {
