@@ -513,6 +513,15 @@ GeneratorOutcome AcceptCompressDialog(ExpressionDrawContext& ctx, std::string& f
       return GeneratorOutcome::Reopen;
     }
   }
+  // A clock compressed to a tiny period would be regenerated with that many
+  // more change points up to the view's edge or the chart's end.
+  const double reach = std::max(viewRightTime, doc.EndTimeWithoutClocks() * std::max(factor, 1.0));
+  for (int i = first; i <= last; ++i) {
+    const CSignal& row = doc.signals[static_cast<size_t>(i)];
+    if (row.kind != KIND_CLOCK || !(row.period > 0)) continue;
+    const double until = row.lengthMode == 0 ? row.endTime * factor : reach;
+    if (!WithinEdgeLimit(ctx, 2 * std::ceil(until / (row.period * factor)) + 2)) return GeneratorOutcome::Reopen;
+  }
   bool changed = false, clocks = false;
   for (int i = first; i <= last; ++i) {
     const int32_t kind = doc.signals[static_cast<size_t>(i)].kind;

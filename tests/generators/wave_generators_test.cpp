@@ -345,6 +345,12 @@ TEST(Compression, ScalesTheSelectedRowsFromTimeZero) {
     EXPECT_EQ(AcceptCompressDialog(ctx, factor, 0), GeneratorOutcome::Reopen) << bad;
     EXPECT_EQ(factor, "1");
   }
+  // A clock that follows the view would be regenerated at a 20 fs period up
+  // to the view's edge.
+  f.doc.signals.Mutable(1).lengthMode = 2;
+  factor = "0.000001";
+  EXPECT_EQ(AcceptCompressDialog(ctx, factor, 1000 * us), GeneratorOutcome::Reopen);
+  EXPECT_EQ(f.host.shown.back().substr(0, 30), msg::TooManyEdges.substr(0, 30));
   factor = "1e300";
   EXPECT_EQ(AcceptCompressDialog(ctx, factor, 0), GeneratorOutcome::Reopen);
   EXPECT_EQ(f.host.shown.back(), msg::CompressFactorTooLarge);
