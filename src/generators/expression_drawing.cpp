@@ -31,15 +31,13 @@ bool OperandsUsable(const CPlsDoc& doc, const std::vector<int>& operands, int ta
          std::all_of(operands.begin(), operands.end(), [&](int row) { return IsRowIndex(doc, row) && row != target; });
 }
 
-struct Placement {
-  bool cutAtEnd = false;   // the row ends where the drawn waveform ends
-  bool fillDelay = false;  // X from 0 to the delay
-  bool follow = true;      // cursors and shapes make room
-};
+}  // namespace
+
+// ---- drawing -----------------------------------------------------------------------------
 
 // Puts the computed change points into the target at start + delay through
 // the copy area, overwriting what was there.
-void PlaceComputed(ExpressionDrawContext& ctx, int target, double start, double delay, std::vector<SEdge> edges,
+void PlaceWaveform(ExpressionDrawContext& ctx, int target, double start, double delay, std::vector<SEdge> edges,
                    const Placement& how) {
   CPlsDoc& doc = ctx.doc;
   const double origin = doc.timeAxis.originTime;
@@ -76,10 +74,6 @@ void PlaceComputed(ExpressionDrawContext& ctx, int target, double start, double 
   }
 }
 
-}  // namespace
-
-// ---- drawing -----------------------------------------------------------------------------
-
 namespace {
 
 // The target of a logic expression or truth table: a logic signal, or the
@@ -110,7 +104,7 @@ bool DrawLogic(ExpressionDrawContext& ctx, int target, double start, double end,
   std::vector<SEdge> edges = ComputeWaveform(ctx.doc, target, start, end, calc, evaluation, nullptr, &stop);
   if (CannotEvaluate(ctx, edges, stop, message, ctx.doc.signals[static_cast<size_t>(target)])) return false;
   if (!edges.empty()) {
-    PlaceComputed(ctx, target, start, delay, std::move(edges), {fitMode == 1, fitMode == 1, noFollow != 1});
+    PlaceWaveform(ctx, target, start, delay, std::move(edges), {fitMode == 1, fitMode == 1, noFollow != 1});
   }
   return true;
 }
@@ -189,7 +183,7 @@ bool DrawBusExpression(ExpressionDrawContext& ctx, int target, double start, dou
   // selection goes, so ask before clearing it.
   const bool wholeRow = ctx.selection && ctx.selection->IsWholeRows();
   if (ctx.selection) ctx.selection->Clear();
-  if (!edges.empty()) PlaceComputed(ctx, target, start, delay, std::move(edges), {false, wholeRow, noFollow != 1});
+  if (!edges.empty()) PlaceWaveform(ctx, target, start, delay, std::move(edges), {false, wholeRow, noFollow != 1});
   return true;
 }
 

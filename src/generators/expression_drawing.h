@@ -55,6 +55,19 @@ bool DrawTruthTable(ExpressionDrawContext& ctx, int target, double start, double
 bool DrawBusExpression(ExpressionDrawContext& ctx, int target, double start, double end, std::string_view text,
                        double delay, int fitMode, int noFollow);
 
+// How a computed waveform goes into its row.
+struct Placement {
+  bool cutAtEnd = false;   // the row ends where the drawn waveform ends
+  bool fillDelay = false;  // X from 0 to the delay
+  bool follow = true;      // cursors and shapes of the row make room
+};
+// Puts `edges` (times relative to their start, the last one marking the
+// end) into row `target` at absolute time start + delay through the copy
+// area, overwriting what was there. `edges` must not be empty. Does not
+// commit.
+void PlaceWaveform(ExpressionDrawContext& ctx, int target, double start, double delay, std::vector<SEdge> edges,
+                   const Placement& how);
+
 // Draws every row marked for quick update from its stored expression over
 // the whole chart, then commits. Gives false (after the message) when no row
 // is marked.
