@@ -124,7 +124,8 @@ TEST_F(ExpressionEditor, TheGeneratorMenuFollowsEditAndEnablesByTheSelection) {
   for (QAction* action : menu->actions()) {
     items << (action->isSeparator() ? "-" : action->menu() ? action->menu()->objectName() : action->objectName());
   }
-  EXPECT_EQ(items, QStringList({"editLogicExpression", "editBusExpression", "editTruthTable", "-", "editQuickUpdate",
+  EXPECT_EQ(items, QStringList({"editLogicExpression", "editBusExpression", "editTruthTable", "editPattern",
+                                "editCounter", "editClockCount", "menuSine", "editCompress", "-", "editQuickUpdate",
                                 "editQuickUpdateRun", "-", "menuExpressionFile"}));
 
   // The drawing commands want one row of their kind; the others are always on.
