@@ -47,7 +47,7 @@ inline constexpr char TitleExportVt800[] = "VT800ﾊﾟﾀｰﾝﾌｧｲﾙに�
 inline constexpr char ExportSaveCaption[] = "保存するﾌｧｲﾙの位置と名前を指定してください";
 
 // The settings popup and its file dialogs.
-inline constexpr char MenuSettings[] = "設定";
+inline constexpr char MenuSettingsPopup[] = "設定";
 inline constexpr char MenuSettingsSave[] = "保存(&S)...";
 inline constexpr char MenuSettingsRestore[] = "復元(&R)...";
 inline constexpr char FilterSettings[] = "設定ﾌｧｲﾙ(*.cfg)|*.cfg||";

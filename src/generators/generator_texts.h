@@ -56,7 +56,7 @@ inline constexpr char CounterCaption[] = "ｶｳﾝﾀの描画";
 inline constexpr char CounterStartLabel[] = "開始値(&F):";
 inline constexpr char CounterIncrementLabel[] = "増分(&A):";
 // The radix choices, by radix code.
-inline constexpr const char* RadixChoices[] = {"BIN", "OCT", "DEC", "HEX"};
+inline constexpr const char* CounterRadixChoices[] = {"BIN", "OCT", "DEC", "HEX"};
 inline constexpr char ClockCountCaption[] = "ｸﾛｯｸのｶｳﾝﾄ表示";
 inline constexpr char ClockCountInitialLabel[] = "初期値(&I):";
 inline constexpr char ClockCountTargetLabel[] = "ｶｳﾝﾄ対象(&C):";

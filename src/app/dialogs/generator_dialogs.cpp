@@ -153,9 +153,9 @@ CDrawCounterDlg::CDrawCounterDlg(const CounterCommand& command, QWidget* parent)
     : QDialog(parent),
       command_(command),
       start_(Edit(this, command.startText, "start")),
-      startRadix_(Choices(this, ui::RadixChoices, command.startRadix, "startRadix")),
+      startRadix_(Choices(this, ui::CounterRadixChoices, command.startRadix, "startRadix")),
       increment_(Edit(this, command.incrementText, "increment")),
-      incrementRadix_(Choices(this, ui::RadixChoices, command.incrementRadix, "incrementRadix")),
+      incrementRadix_(Choices(this, ui::CounterRadixChoices, command.incrementRadix, "incrementRadix")),
       period_(Edit(this, command.periodText, "period")) {
   QFormLayout* form = Frame(this, "CDrawCounterDlg", ui::CounterCaption, GeneratorButtons(this));
   form->addRow(BuddyLabel(this, ui::CounterStartLabel, start_), Beside(start_, startRadix_));

@@ -165,7 +165,7 @@ TEST_F(GeneratorEditor, CounterRefusesAStartBeyondTheBusWidthThenCounts) {
         EXPECT_EQ(dialog->objectName(), "CDrawCounterDlg");
         EXPECT_EQ(dialog->windowTitle(), Q(ui::CounterCaption));
         // The start is read in the row's radix unless told otherwise.
-        EXPECT_EQ(Field<QComboBox>(dialog, "startRadix")->currentText(), Q(ui::RadixChoices[RADIX_HEX]));
+        EXPECT_EQ(Field<QComboBox>(dialog, "startRadix")->currentText(), Q(ui::CounterRadixChoices[RADIX_HEX]));
         Field<QLineEdit>(dialog, "start")->setText("1F");
         Field<QLineEdit>(dialog, "increment")->setText("1");
         Field<QLineEdit>(dialog, "period")->setText("10ns");
