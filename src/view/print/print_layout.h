@@ -17,6 +17,7 @@
 // Nothing here knows the printer; the editor and `pulsor render --pages`
 // bring the surface and the page size.
 
+#include <memory>
 #include <string>
 #include <vector>
 
