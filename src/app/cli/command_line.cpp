@@ -76,11 +76,17 @@ const std::vector<Command>& Commands() {
         {"quick-update", "", "redraw every row marked for quick update (done after --expressions)"}}},
       {"render", "pulsor render FILE OUT [options]", "draw a chart to PNG, SVG or PDF",
        "Draws a chart to PNG, SVG or PDF (chosen by OUT's extension) exactly as the editor draws it,\n"
-       "without what only the screen shows (selection, tracking line).\n",
+       "without what only the screen shows (selection, tracking line).\n"
+       "\n"
+       "--pages prints the chart as the editor's print command does, one PDF page per printed page,\n"
+       "with the chart's print settings (zoom, area, margins, title and footer lines) on the paper they\n"
+       "name (A4 portrait when they name none). OUT must end in .pdf.\n",
        {{"width", "N", "width in pixels (default: the chart's own window width)"},
         {"height", "N", "height in pixels (default: every row)"},
         {"range", "FROM:TO", "show this time range, relative to the time origin (e.g. 100ns:20us)"},
-        {"fit", "", "show the whole chart"}}},
+        {"fit", "", "show the whole chart"},
+        {"pages", "", "print the chart's pages into a PDF with its print settings"},
+        {"monochrome", "", "with --pages: print black on white whatever the chart's settings say"}}},
   };
   return commands;
 }
@@ -241,6 +247,13 @@ ParsedArgs ArgsFrom(const OptionParser& parser) {
   parsed.quickUpdate = parser.IsSet("quick-update");
   parsed.render.range = parsed.range;
   parsed.render.fit = parser.IsSet("fit");
+  parsed.render.pages = parser.IsSet("pages");
+  parsed.render.monochrome = parser.IsSet("monochrome");
+  if (parsed.render.monochrome && !parsed.render.pages) parsed.error = "--monochrome goes with --pages";
+  if (parsed.render.pages && (parser.IsSet("width") || parser.IsSet("height") || parser.IsSet("range") ||
+                              parsed.render.fit)) {
+    parsed.error = "--pages prints with the chart's print settings: --width, --height, --range and --fit do not apply";
+  }
   for (const char* name : {"width", "height"}) {
     if (!parser.IsSet(name) || !parsed.error.empty()) continue;
     int& target = std::string_view(name) == "width" ? parsed.render.width : parsed.render.height;

@@ -14,6 +14,8 @@
 
 #include "app/frame/application.h"
 #include "app/cli/command_line.h"
+#include "app/platform/chart_printer.h"
+#include "app/platform/printer_settings.h"
 #include "app/platform/qpainter_surface.h"
 #include "document/atomic_file.h"
 #include "document/chart_ops.h"
@@ -72,6 +74,28 @@ void Paint(Device& device, const CPlsDoc& doc, bool vector) {
   Draw(surface, doc, options);
 }
 
+// The printed pages, on the paper the print settings name (A4 portrait
+// unless they name another), the whole paper printable.
+bool PrintPages(QBuffer& buffer, CPlsDoc& doc, const std::string& input) {
+  QPdfWriter pdf(&buffer);
+  pdf.setTitle(QFileInfo(QString::fromStdString(input)).fileName());
+  pdf.setPageLayout(QPageLayout(StoredPageSize(doc.printSettings), StoredOrientation(doc.printSettings),
+                                QMarginsF(0, 0, 0, 0)));
+  QPainter painter(&pdf);
+  if (!painter.isActive()) return false;
+  const PageTexts texts{PrintDateTime(), QFileInfo(QString::fromStdString(input)).fileName().toStdString()};
+  return PrintChartOn(painter, pdf, doc, texts) > 0;
+}
+
+bool WriteOutput(const QByteArray& bytes, const std::string& output, std::ostream& err) {
+  std::string error;
+  if (!WriteFileAtomically(output, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), &error)) {
+    err << "pulsor render: " << error << "\n";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int RenderChart(const std::string& input, const std::string& output, const RenderOptions& options, std::ostream& err) {
@@ -90,6 +114,23 @@ int RenderChart(const std::string& input, const std::string& output, const Rende
   }
 
   doc.signals.RefreshSummaries();
+  const QString suffix = QFileInfo(QString::fromStdString(output)).suffix().toLower();
+  if (options.pages) {
+    if (suffix != "pdf") {
+      err << "pulsor render: --pages writes a PDF: OUT must end in .pdf\n";
+      return kExitUsage;
+    }
+    if (options.monochrome) doc.printSettings.monochrome = 1;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!PrintPages(buffer, doc, input)) {
+      err << "pulsor render: could not print " << output << "\n";
+      return kExitFailed;
+    }
+    buffer.close();
+    return WriteOutput(bytes, output, err) ? kExitOk : kExitFailed;
+  }
   doc.viewWidth = options.width > 0 ? options.width : AutomaticSide(doc.viewWidth);
   double from = 0, to = 0;
   if (!options.range.empty()) {
@@ -106,7 +147,6 @@ int RenderChart(const std::string& input, const std::string& output, const Rende
 
   // The picture is made in memory and saved like a chart, so a full or
   // read-only disk never leaves a half-written file in place of the old one.
-  const QString suffix = QFileInfo(QString::fromStdString(output)).suffix().toLower();
   const int w = doc.viewWidth, h = doc.viewHeight;
   QByteArray bytes;
   QBuffer buffer(&bytes);
@@ -136,16 +176,11 @@ int RenderChart(const std::string& input, const std::string& output, const Rende
     err << "pulsor render: OUT must end in .png, .svg or .pdf\n";
     return kExitUsage;
   }
-  std::string error;
   if (!drawn) {
     err << "pulsor render: could not draw " << output << "\n";
     return kExitFailed;
   }
-  if (!WriteFileAtomically(output, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), &error)) {
-    err << "pulsor render: " << error << "\n";
-    return kExitFailed;
-  }
-  return kExitOk;
+  return WriteOutput(bytes, output, err) ? kExitOk : kExitFailed;
 }
 
 }  // namespace pulsor

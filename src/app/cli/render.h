@@ -13,6 +13,10 @@ struct RenderOptions {
   int height = 0;  // 0: tall enough for every row
   bool fit = false;
   std::string range;  // "FROM:TO", times relative to the origin
+  // One PDF page per printed page, with the chart's print settings.
+  bool pages = false;
+  // With `pages`: monochrome print whatever the chart's settings say.
+  bool monochrome = false;
 };
 
 // Gives the process's exit status; messages go to `err`.

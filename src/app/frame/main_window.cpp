@@ -24,6 +24,7 @@
 #include "app/commands/edit_texts.h"
 #include "app/commands/import_commands.h"
 #include "app/commands/menu_command.h"
+#include "app/commands/print_commands.h"
 #include "app/commands/export_commands.h"
 #include "app/dialogs/new_chart_dialog.h"
 #include "app/dialogs/signal_dialog.h"
@@ -113,6 +114,9 @@ void CMainFrame::CreateMenus() {
   settingsMenu_->setObjectName("menuExportSettings");
   AddExportCommands(this, exportMenu_, settingsMenu_);
   file->addSeparator();
+  printCommands_ = new PrintCommands(this);
+  printCommands_->AddFileCommands(file);
+  file->addSeparator();
   recentMenu_ = file->addMenu(Text(ui::MenuFileRecent));
   RebuildRecentMenu();
   file->addSeparator();
@@ -133,6 +137,7 @@ void CMainFrame::CreateMenus() {
   chartActions_ << undo_ << redo_;
   edit->addSeparator();
   AddEditMenuCommands(edit, [this] { return ActiveView(); }, editActions_);
+  printCommands_->AddEditCommands(edit);
   QMenu* generate = AddGeneratorMenu(menuBar(), [this] { return ActiveView(); }, editActions_);
 
   QMenu* view = menuBar()->addMenu(Text(ui::MenuView));
@@ -303,6 +308,7 @@ void CMainFrame::UpdateCommands() {
   for (QAction* action : chartActions_) action->setEnabled(view != nullptr);
   UpdateExportCommands(exportMenu_, settingsMenu_, view);
   UpdateEditCommands(editActions_, view);
+  printCommands_->Update();
   if (!view) return;
   const CPlsDoc& doc = view->doc();
   undo_->setEnabled(doc.CanUndo());

@@ -19,6 +19,7 @@ class CColorToolBar;
 class CLineToolBar;
 class CPlsApp;
 class CPlsView;
+class PrintCommands;
 struct StyleChange;
 
 // The main frame: menus, bars and the area that holds one window per chart.
@@ -86,6 +87,7 @@ class CMainFrame : public QMainWindow {
   CColorToolBar* colorBar_ = nullptr;
   CLineToolBar* lineBar_ = nullptr;
   AnnotationMenus* annotationMenus_ = nullptr;
+  PrintCommands* printCommands_ = nullptr;
   QTimer* modesTimer_ = nullptr;  // 2
   // What the program keeps of the windows' modes besides the settings: the
   // shape selection every window shares, and the bus increment.
