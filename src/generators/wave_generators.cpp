@@ -70,6 +70,17 @@ bool Tell(GeneratorProgress* progress, uint64_t done, uint64_t total) {
   return progress->Continue(total == 0 ? 1.0 : static_cast<double>(done) / static_cast<double>(total));
 }
 
+bool IsRowOf(const CPlsDoc& doc, int row) { return row >= 0 && static_cast<size_t>(row) < doc.signals.size(); }
+
+// A sine's new period, read as a frequency or a time; the message when it
+// does not read.
+bool ReadSinePeriod(ExpressionDrawContext& ctx, std::string_view text, double& period) {
+  period = ParsePeriodOrFail(text);
+  if (period > 0 && std::isfinite(period)) return true;
+  Show(ctx, msg::SineFrequencyEntry);
+  return false;
+}
+
 // The period a sine segment draws with (its text), 0 when it has none.
 double SinePeriodOf(const SEdge& edge) { return AtoF(edge.text.view()); }
 
@@ -92,9 +103,7 @@ GeneratorOutcome AcceptPatternDialog(ExpressionDrawContext& ctx, const PatternCo
                                      std::string_view expression, std::string_view periodText,
                                      GeneratorProgress* progress) {
   CPlsDoc& doc = ctx.doc;
-  if (command.target < 0 || static_cast<size_t>(command.target) >= doc.signals.size()) {
-    return GeneratorOutcome::Unchanged;
-  }
+  if (!IsRowOf(doc, command.target)) return GeneratorOutcome::Unchanged;
   double period = 0;
   if (expression.empty()) {
     Show(ctx, msg::PatternError);
@@ -159,9 +168,7 @@ GeneratorOutcome AcceptCounterDialog(ExpressionDrawContext& ctx, const CounterCo
                                      std::string_view startText, int startRadix, std::string_view incrementText,
                                      int incrementRadix, std::string_view periodText, GeneratorProgress* progress) {
   CPlsDoc& doc = ctx.doc;
-  if (command.target < 0 || static_cast<size_t>(command.target) >= doc.signals.size()) {
-    return GeneratorOutcome::Unchanged;
-  }
+  if (!IsRowOf(doc, command.target)) return GeneratorOutcome::Unchanged;
   const CSignal& row = doc.signals[static_cast<size_t>(command.target)];
   const uint64_t mask = BusMask(row.busWidth);
   uint64_t value = 0;
@@ -229,7 +236,7 @@ namespace {
 // any text changed.
 template <class Text>
 bool RewriteTexts(CPlsDoc& doc, const ClockCountCommand& command, Text text) {
-  if (command.target < 0 || static_cast<size_t>(command.target) >= doc.signals.size()) return false;
+  if (!IsRowOf(doc, command.target)) return false;
   CSignal& row = doc.signals.Mutable(static_cast<size_t>(command.target));
   bool changed = false;
   for (SEdge& edge : row.edges) {
@@ -254,9 +261,7 @@ bool Counted(int32_t value, int target) {
 
 GeneratorOutcome AcceptClockCount(CPlsDoc& doc, const ClockCountCommand& command, std::string_view initialText,
                                   int countTarget) {
-  if (command.target < 0 || static_cast<size_t>(command.target) >= doc.signals.size()) {
-    return GeneratorOutcome::Unchanged;
-  }
+  if (!IsRowOf(doc, command.target)) return GeneratorOutcome::Unchanged;
   long long count = AtoI(initialText);
   bool changed = RewriteTexts(doc, command, [&](const SEdge& edge) {
     return Counted(edge.value(), countTarget) ? std::to_string(count++) : std::string();
@@ -360,14 +365,9 @@ std::optional<SineHereCommand> BeginSineHereCommand(const CPlsDoc& doc, const He
 GeneratorOutcome AcceptSineHereDialog(ExpressionDrawContext& ctx, const SineHereCommand& command,
                                       std::string_view periodText, std::string_view countText) {
   CPlsDoc& doc = ctx.doc;
-  if (command.target < 0 || static_cast<size_t>(command.target) >= doc.signals.size()) {
-    return GeneratorOutcome::Unchanged;
-  }
-  const double period = ParsePeriodOrFail(periodText);
-  if (!(period > 0) || !std::isfinite(period)) {
-    Show(ctx, msg::SineFrequencyEntry);
-    return GeneratorOutcome::Reopen;
-  }
+  if (!IsRowOf(doc, command.target)) return GeneratorOutcome::Unchanged;
+  double period = 0;
+  if (!ReadSinePeriod(ctx, periodText, period)) return GeneratorOutcome::Reopen;
   const double count = AtoF(countText);
   if (!(count > 0)) {
     Show(ctx, msg::SineCountEntry);
@@ -409,14 +409,9 @@ std::optional<SineRangeCommand> BeginSineRangeCommand(const CPlsDoc& doc, const 
 GeneratorOutcome AcceptSineRangeDialog(ExpressionDrawContext& ctx, const SineRangeCommand& command,
                                        std::string_view periodText, std::string_view amplitudeText) {
   CPlsDoc& doc = ctx.doc;
-  if (command.target < 0 || static_cast<size_t>(command.target) >= doc.signals.size()) {
-    return GeneratorOutcome::Unchanged;
-  }
-  const double period = ParsePeriodOrFail(periodText);
-  if (!(period > 0) || !std::isfinite(period)) {
-    Show(ctx, msg::SineFrequencyEntry);
-    return GeneratorOutcome::Reopen;
-  }
+  if (!IsRowOf(doc, command.target)) return GeneratorOutcome::Unchanged;
+  double period = 0;
+  if (!ReadSinePeriod(ctx, periodText, period)) return GeneratorOutcome::Reopen;
   int32_t amplitude = -1;
   if (!ParseRadixInt(TrimBlanks(amplitudeText), RADIX_DEC, amplitude) || amplitude < 0 || amplitude > 100) {
     Show(ctx, msg::SineAmplitudeEntry);
