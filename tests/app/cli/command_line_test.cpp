@@ -63,6 +63,7 @@ TEST(CommandLine, HelpAndVersionForTheProgramAndEachCommand) {
       {{"render", "--version"}, "pulsor 0."},
       {{"render", "--help"}, "Usage: pulsor render FILE OUT"},
       {{"render", "-h"}, "--width N"},
+      {{"render", "--help"}, "--monochrome"},
       // Help wins over what else is wrong with the line.
       {{"convert", "only-in.pzt", "--help"}, "--timescale SCALE"},
   };
