@@ -22,6 +22,12 @@ inline constexpr std::string_view ImportFileNotOpened =
 inline constexpr std::string_view InternalErrorHead = "内部ｴﾗｰが発生しました。(";
 inline constexpr std::string_view InternalErrorTail = ")";
 
+// ---- The binary, text and Intel HEX readers ----------------------------------------
+
+inline constexpr std::string_view HexNoData = "指定されたﾌｧｲﾙから有効なﾃﾞｰﾀを取得できませんでした。";
+inline constexpr std::string_view HexChecksumError =
+    "ﾁｪｯｸｻﾑ・ｴﾗｰを検出しました。\r\n\r\nｻﾑｴﾗｰを起こした行に該当するﾃﾞｰﾀは、画面上では赤色で描画されます。";
+
 // ---- The VCD reader -------------------------------------------------------------
 
 inline constexpr std::string_view VcdTimescaleError = "このVCDﾌｧｲﾙを処理できません。($timescale error)";
