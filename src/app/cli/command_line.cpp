@@ -20,6 +20,7 @@
 #include "export/eps_writer.h"
 #include "export/hdl_writer.h"
 #include "generators/expression_drawing.h"
+#include "import/raw_readers.h"
 #include "import/vcd_reader.h"
 #include "import/wlf_reader.h"
 
@@ -43,27 +44,44 @@ struct Command {
   std::vector<OptionSpec> options;
 };
 
+// The options of the readers that ask for them (the raw-data dialog).
+std::vector<OptionSpec> WithReaderOptions(std::vector<OptionSpec> options) {
+  for (const OptionSpec& option : std::initializer_list<OptionSpec>{
+           {"period", "TIME", "sampling period or frequency (bin, txt, hex), e.g. 10ns or 100MHz"},
+           {"sample-bytes", "1|2|4", "bytes per sample (bin, txt, hex; default 1)"},
+           {"radix", "2|8|10|16", "how the lines of a text file are read (txt; default 2)"},
+           {"bit-order", "lsb|msb", "lsb: bit 0 of each byte first (default); msb: reversed"},
+           {"byte-order", "little|big", "byte order of a sample of 2 or 4 bytes (default little)"},
+           {"conversion", "bits|bus", "one row per bit (default) or one bus"},
+           {"keep-duplicates", "", "keep change points that repeat the value before them"}}) {
+    options.push_back(option);
+  }
+  return options;
+}
+
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
       {"dump", "pulsor dump FILE", "print a chart as JSON",
        "Prints a chart as one JSON object: the document's stored members, its rows with their\n"
        "change points and masks, marks, comments and cursors. FILE may be any file the editor\n"
        "can open or import. Times are picoseconds.\n",
-       {{"from", "FORMAT", "the reader to use (pzt, vcd, wlf)"},
-        {"wlf2vcd", "PATH", "the WLF converter (wlf reader)"}}},
+       WithReaderOptions({{"from", "FORMAT", "the reader to use (pzt, vcd, wlf, bin, txt, hex)"},
+                          {"wlf2vcd", "PATH", "the WLF converter (wlf reader)"}})},
       {"convert", "pulsor convert IN OUT [options]", "read IN and write OUT in another format",
        "Reads IN with the reader chosen by --from or IN's extension and writes OUT with the\n"
        "writer chosen by --to or OUT's extension.\n"
        "\n"
        "Readers: pzt (chart; any unknown extension is read as a chart, as the editor does),\n"
-       "         vcd (Value Change Dump), wlf (through the wlf2vcd converter).\n"
+       "         vcd (Value Change Dump), wlf (through the wlf2vcd converter), bin (binary data),\n"
+       "         txt (a text file of numbers, one per line; only with --from txt), hex (Intel HEX);\n"
+       "         the last three need --period.\n"
        "Writers: pzt, vhd (VHDL stimulus), v (Verilog stimulus), eps (Encapsulated PostScript).\n"
        "\n"
        "--expressions FILE merges the logic and bus expressions of a CSV file (lines such as\n"
        "\"SIGNAL, OUT, A*!B, 5ns\" or \"BUS, SUM, X+Y, 0\") into the chart: each named row takes its\n"
        "expression and is drawn (a missing row is added), then the rows marked for quick update\n"
        "are redrawn. Messages about single expressions are warnings.\n",
-       {{"from", "FORMAT", "the reader to use"},
+       WithReaderOptions({{"from", "FORMAT", "the reader to use"},
         {"to", "FORMAT", "the writer to use"},
         {"wlf2vcd", "PATH", "the WLF converter (wlf reader)"},
         {"settings", "FILE", "start from an export settings file (.cfg)"},
@@ -73,7 +91,7 @@ const std::vector<Command>& Commands() {
         {"unit", "UNIT", "VHDL delay unit: ps, ns, us or ms"},
         {"timescale", "SCALE", "Verilog time scale: 1ps, 10ps, 100ps, 1ns, ..., 100us, 1ms"},
         {"expressions", "FILE", "read the expressions of a CSV file into the chart and draw them"},
-        {"quick-update", "", "redraw every row marked for quick update (done after --expressions)"}}},
+        {"quick-update", "", "redraw every row marked for quick update (done after --expressions)"}})},
       {"render", "pulsor render FILE OUT [options]", "draw a chart to PNG, SVG or PDF",
        "Draws a chart to PNG, SVG or PDF (chosen by OUT's extension) exactly as the editor draws it,\n"
        "without what only the screen shows (selection, tracking line).\n"
@@ -217,6 +235,9 @@ struct ParsedArgs {
   bool fromOrigin = false;
   std::string expressions;
   bool quickUpdate = false;
+  // The raw-data readers' options as given (empty: the dialog's default).
+  std::string period, sampleBytes, radix, bitOrder, byteOrder, conversion;
+  bool keepDuplicates = false;
   RenderOptions render;
   std::string error;
 };
@@ -244,6 +265,13 @@ ParsedArgs ArgsFrom(const OptionParser& parser) {
   parsed.timescale = text("timescale");
   parsed.fromOrigin = parser.IsSet("from-origin");
   parsed.expressions = text("expressions");
+  parsed.period = text("period");
+  parsed.sampleBytes = text("sample-bytes");
+  parsed.radix = text("radix");
+  parsed.bitOrder = text("bit-order");
+  parsed.byteOrder = text("byte-order");
+  parsed.conversion = text("conversion");
+  parsed.keepDuplicates = parser.IsSet("keep-duplicates");
   parsed.quickUpdate = parser.IsSet("quick-update");
   parsed.render.range = parsed.range;
   parsed.render.fit = parser.IsSet("fit");
@@ -262,13 +290,53 @@ ParsedArgs ArgsFrom(const OptionParser& parser) {
   return parsed;
 }
 
+// The raw-data options of the command line, or false with the usage problem.
+bool RawOptionsFromArgs(const ParsedArgs& args, int32_t mode, RawImportOptions& options, std::string& problem) {
+  options = FreshRawImportOptions(mode);
+  options.periodEntry = args.period;
+  options.removeDuplicateEdges = !args.keepDuplicates;
+  auto choose = [&](const std::string& value, std::initializer_list<const char*> choices, int32_t& index,
+                    const char* option) {
+    if (value.empty()) return true;
+    int i = 0;
+    for (const char* choice : choices) {
+      if (Lower(value) == choice) {
+        index = i;
+        return true;
+      }
+      ++i;
+    }
+    problem = std::string("--") + option + " wants one of:";
+    for (const char* choice : choices) problem += std::string(" ") + choice;
+    return false;
+  };
+  return choose(args.sampleBytes, {"1", "2", "4"}, options.dataSizeIndex, "sample-bytes") &&
+         choose(args.radix, {"2", "8", "10", "16"}, options.radixIndex, "radix") &&
+         choose(args.bitOrder, {"lsb", "msb"}, options.bitOrderIndex, "bit-order") &&
+         choose(args.byteOrder, {"little", "big"}, options.endianIndex, "byte-order") &&
+         choose(args.conversion, {"bits", "bus"}, options.conversionIndex, "conversion");
+}
+
 // Reads IN into the chart with the reader chosen by --from or the extension.
 bool ReadChart(const std::string& path, const ParsedArgs& args, CPlsDoc& doc, std::ostream& err) {
-  const std::string format = args.from.empty() ? ExtensionOf(path) : Lower(args.from);
+  std::string format = args.from.empty() ? ExtensionOf(path) : Lower(args.from);
+  // A .txt file may be anything: the text reader needs --from txt.
+  if (args.from.empty() && format == "txt") format.clear();
   ImportResult imported;
-  if (format == "vcd" || format == "wlf") {
+  if (format == "vcd" || format == "wlf" || format == "bin" || format == "txt" || format == "hex") {
     doc.ResetDocument();
-    if (format == "vcd") {
+    if (format == "bin" || format == "txt" || format == "hex") {
+      const int32_t mode = format == "bin" ? RAW_BINARY : format == "txt" ? RAW_TEXT : RAW_INTEL_HEX;
+      RawImportOptions options;
+      std::string problem;
+      if (!RawOptionsFromArgs(args, mode, options, problem)) {
+        err << "pulsor: " << problem << "\n";
+        return false;
+      }
+      imported = mode == RAW_BINARY ? LoadByBin(doc, path, options)
+                 : mode == RAW_TEXT ? LoadByTxt(doc, path, options)
+                                    : LoadByIntelHEX(doc, path, options);
+    } else if (format == "vcd") {
       imported = LoadByVCD(doc, path);
     } else {
       if (args.wlf2vcd.empty()) {
@@ -289,7 +357,7 @@ bool ReadChart(const std::string& path, const ParsedArgs& args, CPlsDoc& doc, st
   // Like the editor, every file without a reader of its own is read as a
   // chart file, whatever its extension.
   if (!args.from.empty() && format != "pzt") {
-    err << "pulsor: no reader for '" << args.from << "' (known: pzt, vcd, wlf)\n";
+    err << "pulsor: no reader for '" << args.from << "' (known: pzt, vcd, wlf, bin, txt, hex)\n";
     return false;
   }
   ReadResult result = LoadDocumentFile(doc, path);
@@ -457,6 +525,9 @@ int RunCommand(const Command& command, const std::vector<std::string>& args, std
     return kExitOk;
   }
   ParsedArgs parsed = ArgsFrom(parser);
+  if (RawImportOptions raw; parsed.error.empty() && !RawOptionsFromArgs(parsed, RAW_BINARY, raw, parsed.error)) {
+    return Usage(command, parsed.error, err);
+  }
   if (!parsed.error.empty()) return Usage(command, parsed.error, err);
   if (command.name == "dump") return RunDump(command, parsed, out, err);
   if (command.name == "convert") return RunConvert(command, parsed, out, err);

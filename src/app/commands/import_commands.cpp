@@ -20,8 +20,10 @@
 #include "app/frame/child_frame.h"
 #include "app/frame/main_window.h"
 #include "app/platform/qprocess_runner.h"
+#include "app/dialogs/raw_import_dialog.h"
 #include "app/dialogs/wlf_dialogs.h"
 #include "import/import_messages.h"
+#include "import/raw_readers.h"
 #include "import/vcd_reader.h"
 #include "import/wlf_reader.h"
 
@@ -93,7 +95,8 @@ class ImportRun : public QObject {
     if (!child_) return Done();
     WlfOptions wlf;
     if (kind_ == IMPORT_WLF && !AskConverter(wlf)) return CloseWindow({});
-    if (!child_) return Done();  // closed while the converter dialog was open
+    if (IsRaw() && !AskRawOptions()) return CloseWindow({});
+    if (!child_) return Done();  // closed while an option dialog was open
 
     // The reader fills a document of its own; the window keeps its empty
     // chart until the new one is complete.
@@ -114,12 +117,17 @@ class ImportRun : public QObject {
     dialog_->show();
 
     worker_ = std::thread([this, wlf] {
-      if (kind_ == IMPORT_WLF) {
-        QProcessRunner runner;
-        runner.stopRequested = [this] { return progress_.stopRequested(); };
-        result_ = LoadByWLF(*doc_, path_, wlf, runner, &progress_);
-      } else {
-        result_ = LoadByVCD(*doc_, path_, &progress_);
+      switch (kind_) {
+        case IMPORT_WLF: {
+          QProcessRunner runner;
+          runner.stopRequested = [this] { return progress_.stopRequested(); };
+          result_ = LoadByWLF(*doc_, path_, wlf, runner, &progress_);
+          break;
+        }
+        case IMPORT_BINARY: result_ = LoadByBin(*doc_, path_, raw_, &progress_); break;
+        case IMPORT_TEXT: result_ = LoadByTxt(*doc_, path_, raw_, &progress_); break;
+        case IMPORT_INTEL_HEX: result_ = LoadByIntelHEX(*doc_, path_, raw_, &progress_); break;
+        default: result_ = LoadByVCD(*doc_, path_, &progress_); break;
       }
       done_ = true;
     });
@@ -143,6 +151,17 @@ class ImportRun : public QObject {
     }
     wlf.converterPath = stored;
     wlf.maxSeconds = kConverterSeconds;
+    return true;
+  }
+
+  bool IsRaw() const { return kind_ == IMPORT_BINARY || kind_ == IMPORT_TEXT || kind_ == IMPORT_INTEL_HEX; }
+
+  // The raw-data options, fresh every time; false when cancelled.
+  bool AskRawOptions() {
+    const int32_t mode = kind_ == IMPORT_BINARY ? RAW_BINARY : kind_ == IMPORT_TEXT ? RAW_TEXT : RAW_INTEL_HEX;
+    SubOtpDlg dialog(FreshRawImportOptions(mode), frame_);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    raw_ = dialog.options();
     return true;
   }
 
@@ -194,6 +213,7 @@ class ImportRun : public QObject {
   std::thread worker_;
   std::atomic<bool> done_{false};
   ImportResult result_;  // written by the worker before done_
+  RawImportOptions raw_;
 };
 
 void RunImportCommand(CMainFrame& frame, CPlsApp* app, const ImportCommand& command) {
@@ -230,11 +250,16 @@ QString AskOpenFileName(QWidget* parent, const QString& caption, std::string_vie
 }
 
 void AddImportCommands(CMainFrame& frame, QMenu& menu, CPlsApp* app) {
-  for (ImportKind kind : {IMPORT_VCD, IMPORT_WLF}) {
+  static const std::pair<ImportKind, const char*> kReaders[] = {{IMPORT_BINARY, "actionImportBinary"},
+                                                               {IMPORT_TEXT, "actionImportText"},
+                                                               {IMPORT_INTEL_HEX, "actionImportIntelHex"},
+                                                               {IMPORT_VCD, "actionImportVcd"},
+                                                               {IMPORT_WLF, "actionImportWlf"}};
+  for (const auto& [kind, name] : kReaders) {
     const ImportCommand* command = FindImportCommand(kind);
     if (!command) continue;
     QAction* action = menu.addAction(Text(command->menuText));
-    action->setObjectName(kind == IMPORT_VCD ? "actionImportVcd" : "actionImportWlf");
+    action->setObjectName(name);
     // The status bar shows the prompt's first line; the second is the tool tip.
     const QStringList prompt = Text(command->prompt).split('\n');
     if (!prompt.isEmpty()) action->setStatusTip(prompt.front());

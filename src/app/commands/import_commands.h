@@ -20,8 +20,9 @@ namespace pulsor {
 class CMainFrame;
 class CPlsApp;
 
-// Adds the commands whose readers exist (VCD and WLF) to `menu`. `app` holds
-// the stored converter path; without one the path lasts for this run only.
+// Adds the commands whose readers exist (binary, text, Intel HEX, VCD and
+// WLF) to `menu`. `app` holds the stored converter path; without one the
+// path lasts for this run only.
 void AddImportCommands(CMainFrame& frame, QMenu& menu, CPlsApp* app);
 
 // Asks where the file to import is; an empty text means the user cancelled.

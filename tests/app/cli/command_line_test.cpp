@@ -274,6 +274,36 @@ TEST_F(CommandLineFiles, ConvertDrawsTheExpressionsOfACsvFile) {
   EXPECT_FALSE(fs::exists(Path("none.pzt")));
 }
 
+TEST_F(CommandLineFiles, ReadsRawDataWithTheDialogsOptions) {
+  const std::string hex = std::string(PULSOR_TEST_DATA) + "/hex/gap.hex";
+  CliRun run = RunWith({"dump", hex, "--period=10ns", "--conversion", "bus"});
+  ASSERT_EQ(run.status, kExitOk) << run.err;
+  QJsonArray rows = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object()["rows"].toArray();
+  ASSERT_EQ(rows.size(), 1);
+  QJsonArray edges = rows[0].toObject()["edges"].toArray();
+  ASSERT_EQ(edges.size(), 10);
+  EXPECT_EQ(edges[4].toArray()[0].toInt(), LV_X);  // the byte without data at 0x04
+  EXPECT_EQ(edges[5].toArray()[1].toDouble(), 80000);
+  EXPECT_EQ(edges[5].toArray()[2].toString(), "08");
+
+  const std::string bin = Path("data.bin");
+  ASSERT_TRUE(WriteFileAtomically(bin, std::string("\x12\x34", 2)));
+  run = RunWith({"dump", bin, "--period", "100MHz", "--sample-bytes", "2", "--byte-order", "big", "--conversion",
+                 "bus"});
+  ASSERT_EQ(run.status, kExitOk) << run.err;
+  rows = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object()["rows"].toArray();
+  EXPECT_EQ(rows[0].toObject()["edges"].toArray()[0].toArray()[2].toString(), "1234");
+  EXPECT_EQ(rows[0].toObject()["busWidth"].toInt(), 16);
+
+  // No period: the dialog's message; a bad choice: a usage error.
+  run = RunWith({"convert", bin, Path("out.pzt")});
+  EXPECT_EQ(run.status, kExitFailed);
+  EXPECT_NE(run.err.find("単位付き"), std::string::npos) << run.err;
+  run = RunWith({"dump", bin, "--period", "10ns", "--sample-bytes", "3"});
+  EXPECT_EQ(run.status, kExitUsage);
+  EXPECT_NE(run.err.find("--sample-bytes"), std::string::npos);
+}
+
 TEST_F(CommandLineFiles, FailuresAndUsageErrors) {
   std::string notChart = Path("notes.txt");
   ASSERT_TRUE(WriteFileAtomically(notChart, "hello, world\n"));

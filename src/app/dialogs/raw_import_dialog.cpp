@@ -1,0 +1,92 @@
+#include "app/dialogs/raw_import_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "import/import_messages.h"
+
+namespace pulsor {
+namespace {
+
+QString Text(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).replace("\r\n", "\n");
+}
+
+template <size_t N>
+QComboBox* Choices(QWidget* parent, const std::array<std::string_view, N>& choices, int current, const char* name) {
+  auto* combo = new QComboBox(parent);
+  combo->setObjectName(name);
+  for (std::string_view choice : choices) combo->addItem(Text(choice));
+  combo->setCurrentIndex(current >= 0 && current < static_cast<int>(N) ? current : 0);
+  return combo;
+}
+
+}  // namespace
+
+SubOtpDlg::SubOtpDlg(const RawImportOptions& options, QWidget* parent)
+    : QDialog(parent),
+      options_(options),
+      dataSize_(Choices(this, ui::RawDataSizeChoices, options.dataSizeIndex, "dataSize")),
+      radix_(Choices(this, ui::RawRadixChoices, options.radixIndex, "radix")),
+      bitOrder_(Choices(this, ui::RawBitOrderChoices, options.bitOrderIndex, "bitOrder")),
+      endian_(Choices(this, ui::RawEndianChoices, options.endianIndex, "endian")),
+      conversion_(Choices(this, ui::RawConversionChoices, options.conversionIndex, "conversion")),
+      period_(new QLineEdit(QString::fromStdString(options.periodEntry), this)),
+      removeDuplicates_(new QCheckBox(Text(ui::RawRemoveDuplicatesLabel), this)) {
+  setObjectName("SubOtpDlg");
+  setWindowTitle(Text(options.caption));
+  radix_->setEnabled(options.RadixEnabled());
+  period_->setObjectName("period");
+  removeDuplicates_->setObjectName("removeDuplicates");
+  removeDuplicates_->setChecked(options.removeDuplicateEdges);
+
+  auto* form = new QFormLayout;
+  auto* size = new QHBoxLayout;
+  size->addWidget(dataSize_);
+  size->addWidget(new QLabel(Text(ui::RawDataSizeUnit), this));
+  size->addStretch();
+  form->addRow(Text(ui::RawDataSizeLabel), size);
+  form->addRow(Text(ui::RawRadixLabel), radix_);
+  form->addRow(Text(ui::RawBitOrderLabel), bitOrder_);
+  form->addRow(Text(ui::RawEndianLabel), endian_);
+  form->addRow(Text(ui::RawConversionLabel), conversion_);
+  form->addRow(Text(ui::ImportPeriodLabel), period_);
+  auto* hint = new QLabel(Text(ui::ImportPeriodHint), this);
+  hint->setWordWrap(true);
+
+  auto* buttons = new QDialogButtonBox(this);
+  QPushButton* open = buttons->addButton(Text(ui::ImportOkButton), QDialogButtonBox::AcceptRole);
+  open->setObjectName("open");
+  open->setDefault(true);
+  buttons->addButton(Text(ui::ImportCancelButton), QDialogButtonBox::RejectRole)->setObjectName("cancel");
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(hint);
+  layout->addWidget(removeDuplicates_);
+  layout->addWidget(buttons);
+  period_->setFocus();
+}
+
+RawImportOptions SubOtpDlg::options() const {
+  RawImportOptions options = options_;
+  options.dataSizeIndex = dataSize_->currentIndex();
+  options.radixIndex = radix_->currentIndex();
+  options.bitOrderIndex = bitOrder_->currentIndex();
+  options.endianIndex = endian_->currentIndex();
+  options.conversionIndex = conversion_->currentIndex();
+  options.periodEntry = period_->text().toStdString();
+  options.removeDuplicateEdges = removeDuplicates_->isChecked();
+  return options;
+}
+
+}  // namespace pulsor
