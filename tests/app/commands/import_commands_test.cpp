@@ -3,6 +3,7 @@
 // would answer it, and the reader runs on its worker thread as in the editor.
 
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -21,6 +22,7 @@
 #include "app/frame/child_frame.h"
 #include "app/commands/import_commands.h"
 #include "app/frame/main_window.h"
+#include "app/dialogs/raw_import_dialog.h"
 #include "app/dialogs/wlf_dialogs.h"
 #include "import/import_messages.h"
 #include "import/vcd_reader.h"
@@ -72,6 +74,12 @@ class ImportCommandsTest : public ::testing::Test {
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
       messages_.push_back(box->text().toStdString());
       box->accept();
+    } else if (auto* raw = qobject_cast<SubOtpDlg*>(modal)) {
+      rawCaptions_.push_back(raw->windowTitle().toStdString());
+      raw->findChild<QLineEdit*>("period")->setText(QString::fromStdString(rawPeriod_));
+      raw->findChild<QComboBox*>("conversion")->setCurrentIndex(1);
+      rawRadixEnabled_.push_back(raw->findChild<QComboBox*>("radix")->isEnabled());
+      raw->accept();
     } else if (auto* wlf = qobject_cast<COtpWlfDlg*>(modal); wlf && answerConverter_) {
       ++converterDialogs_;
       wlf->findChild<QLineEdit*>("converterPath")->setText(QString::fromStdString(converter_));
@@ -134,6 +142,9 @@ class ImportCommandsTest : public ::testing::Test {
   std::string converter_;
   int converterDialogs_ = 0;
   bool answerConverter_ = true;
+  std::string rawPeriod_ = "10ns";
+  std::vector<std::string> rawCaptions_;
+  std::vector<bool> rawRadixEnabled_;
 };
 
 TEST_F(ImportCommandsTest, MenuHoldsTheCommandsWithReaders) {
@@ -141,7 +152,31 @@ TEST_F(ImportCommandsTest, MenuHoldsTheCommandsWithReaders) {
   ASSERT_NE(menu, nullptr);
   QStringList texts;
   for (QAction* action : menu->actions()) texts << action->text();
-  EXPECT_EQ(texts, (QStringList{QString::fromUtf8(ui::MenuImportVcd), QString::fromUtf8(ui::MenuImportWlf)}));
+  EXPECT_EQ(texts, (QStringList{QString::fromUtf8(ui::MenuImportBinary), QString::fromUtf8(ui::MenuImportText),
+                                 QString::fromUtf8(ui::MenuImportIntelHex), QString::fromUtf8(ui::MenuImportVcd),
+                                 QString::fromUtf8(ui::MenuImportWlf)}));
+}
+
+TEST_F(ImportCommandsTest, IntelHexAsksItsOptionsAndOpensTheChart) {
+  Import("actionImportIntelHex", std::string(PULSOR_TEST_DATA) + "/hex/gap.hex");
+  CChildFrame* child = WaitForChart();
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(rawCaptions_, std::vector<std::string>{ui::RawCaptionIntelHex});
+  EXPECT_EQ(rawRadixEnabled_, std::vector<bool>{false});
+  ASSERT_EQ(child->doc().signals.size(), 1u);
+  EXPECT_EQ(child->doc().signals[0].name, "signal");
+  EXPECT_EQ(child->doc().signals[0].edges.size(), 10u);
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(ImportCommandsTest, ARawImportWithoutPeriodClosesItsWindow) {
+  rawPeriod_ = "";
+  const fs::path data = dir_ / "lines.txt";
+  std::ofstream(data) << "1010\n";
+  Import("actionImportText", data.string());
+  ASSERT_TRUE(WaitForNoWindow());
+  EXPECT_EQ(rawRadixEnabled_, std::vector<bool>{true});
+  EXPECT_EQ(messages_, std::vector<std::string>{Utf8(msg::ImportPeriodNotReadable)});
 }
 
 TEST_F(ImportCommandsTest, VcdOpensAWindowWithItsRows) {
