@@ -89,4 +89,27 @@ RawImportOptions SubOtpDlg::options() const {
   return options;
 }
 
+COtpPsmlDlg::COtpPsmlDlg(QWidget* parent) : QDialog(parent), period_(new QLineEdit(this)) {
+  setObjectName("COtpPsmlDlg");
+  setWindowTitle(Text(ui::PsmlDialogCaption));
+  period_->setObjectName("period");
+  auto* form = new QFormLayout;
+  form->addRow(Text(ui::ImportPeriodLabel), period_);
+  auto* hint = new QLabel(Text(ui::ImportPeriodHint), this);
+  hint->setWordWrap(true);
+  auto* buttons = new QDialogButtonBox(this);
+  QPushButton* open = buttons->addButton(Text(ui::ImportOkButton), QDialogButtonBox::AcceptRole);
+  open->setObjectName("open");
+  open->setDefault(true);
+  buttons->addButton(Text(ui::ImportCancelButton), QDialogButtonBox::RejectRole)->setObjectName("cancel");
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(hint);
+  layout->addWidget(buttons);
+}
+
+std::string COtpPsmlDlg::periodEntry() const { return period_->text().toStdString(); }
+
 }  // namespace pulsor

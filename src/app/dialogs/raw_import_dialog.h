@@ -4,6 +4,7 @@
 // duplicate-edge removal, over a RawImportOptions record.
 
 #include <QDialog>
+#include <string>
 
 #include "import/import_common.h"
 
@@ -32,6 +33,18 @@ class SubOtpDlg : public QDialog {
   QComboBox* conversion_;
   QLineEdit* period_;
   QCheckBox* removeDuplicates_;
+};
+
+// The manuscript import's dialog: the period of one character.
+class COtpPsmlDlg : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit COtpPsmlDlg(QWidget* parent = nullptr);
+  std::string periodEntry() const;
+
+ private:
+  QLineEdit* period_;
 };
 
 }  // namespace pulsor
