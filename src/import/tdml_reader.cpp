@@ -170,7 +170,13 @@ int XMLCALL OnExternalEntity(XML_Parser, const XML_Char*, const XML_Char*, const
 }
 
 // What expat's complaint means in the reader's own result codes.
-int32_t CodeOfError(XML_Error error, const ParseState& state, std::string_view rest) {
+int32_t CodeOfError(XML_Error error, const ParseState& state, std::string_view text, size_t at) {
+  // An end tag once the root element is closed: more end tags than start
+  // tags. Expat stops at the "<" or just after it.
+  if (state.depth == 0 && !state.elements->empty() && at < text.size()) {
+    const std::string_view rest = text.substr(at > 0 && text[at - 1] == '<' ? at - 1 : at);
+    if (rest.substr(0, 2) == "</") return TDML_READ_TOO_MANY_END_TAGS;
+  }
   switch (error) {
     case XML_ERROR_NO_ELEMENTS:
       // The document ends while elements are still open.
@@ -179,10 +185,6 @@ int32_t CodeOfError(XML_Error error, const ParseState& state, std::string_view r
     case XML_ERROR_PARTIAL_CHAR:
     case XML_ERROR_UNCLOSED_CDATA_SECTION:
       return TDML_READ_TAG_UNCLOSED;
-    case XML_ERROR_JUNK_AFTER_DOC_ELEMENT:
-      // An end tag after the root element is closed: more end tags than
-      // start tags.
-      return rest.substr(0, 2) == "</" ? TDML_READ_TOO_MANY_END_TAGS : TDML_READ_BROKEN_TAG;
     case XML_ERROR_AMPLIFICATION_LIMIT_BREACH:
     case XML_ERROR_EXTERNAL_ENTITY_HANDLING:
     case XML_ERROR_UNDEFINED_ENTITY:
@@ -265,10 +267,8 @@ int32_t TdmlXmlReader::LoadBytes(std::string_view bytes, ImportProgress* progres
     }
     if (status != XML_STATUS_OK) {
       const XML_Index at = XML_GetCurrentByteIndex(parser.get());
-      const std::string_view rest =
-          at >= 0 && static_cast<size_t>(at) < text.size() ? std::string_view(text).substr(static_cast<size_t>(at))
-                                                           : std::string_view();
-      const int32_t code = CodeOfError(XML_GetErrorCode(parser.get()), state, rest);
+      const int32_t code = CodeOfError(XML_GetErrorCode(parser.get()), state, text,
+                                       at >= 0 ? static_cast<size_t>(at) : text.size());
       elements_.clear();
       return code;
     }
@@ -346,6 +346,13 @@ double DecimalValue(std::string_view text) {
   if (!view.empty() && view.front() == '+') view.remove_prefix(1);
   double value = 0.0;
   const auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), value);
+  if (error == std::errc::result_out_of_range) {
+    // Too large reads as infinite, too small as 0, as strtod reads them.
+    const std::string_view number(view.data(), static_cast<size_t>(end - view.data()));
+    const size_t e = number.find_first_of("eE");
+    if (e != std::string_view::npos && e + 1 < number.size() && number[e + 1] == '-') return 0.0;
+    return number.front() == '-' ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+  }
   if (error != std::errc()) return 0.0;
   return value;
 }
