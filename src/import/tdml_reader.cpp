@@ -857,15 +857,16 @@ bool TdmlWalk::NumberText(const std::string& text) {
   return true;
 }
 
-// The bus texts "'bx" and the like mean unknown, "'bz" and the like high
-// impedance.
-bool IsUnknownText(std::string_view text) {
-  return text == "'bX" || text == "'BX" || text == "bx" || text == "bX" || text == "BX" || text == "x" || text == "X";
+// The bus texts "'bx", "bx" and "x" mean unknown and "'bz", "bz" and "z"
+// high impedance, in either case: the forms the tools write, and their
+// mixed-case spellings.
+bool IsBitText(std::string_view text, char bit) {
+  const std::string lower = Lower(text);
+  const std::string one(1, bit);
+  return lower == one || lower == "b" + one || lower == "'b" + one;
 }
-bool IsHighImpedanceText(std::string_view text) {
-  return text == "'bz" || text == "'bZ" || text == "'BZ" || text == "bz" || text == "bZ" || text == "BZ" ||
-         text == "z" || text == "Z";
-}
+bool IsUnknownText(std::string_view text) { return IsBitText(text, 'x'); }
+bool IsHighImpedanceText(std::string_view text) { return IsBitText(text, 'z'); }
 
 void TdmlWalk::CleanTexts() {
   for (CSignal& row : rows_) {
