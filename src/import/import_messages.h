@@ -1,6 +1,6 @@
 #pragma once
 // The import readers' own texts, byte for byte as the program shows them:
-// the shared messages, the VCD reader's messages, and the menu, file dialog
+// the shared messages, the VCD and TDML readers' messages, and the menu, file dialog
 // and option dialog texts of the open-as-waveform commands.
 // "\r\n" is a carriage return and a line feed.
 
@@ -57,6 +57,69 @@ inline constexpr std::string_view VcdWideningStopped =
 // there were.
 inline constexpr std::string_view VcdLinesIgnoredFormat =
     "ｾｸｼｮﾝの外にある3個以上のﾄｰｸﾝを含む行は読み込まれませんでした。(最初は%lld行目、全部で%lld行)";
+
+// ---- The TDML reader -------------------------------------------------------------
+
+// The XML could not be read: this, with the reading step's text in place of %s.
+inline constexpr std::string_view TdmlReadErrorFormat =
+    "TDMLﾌｧｲﾙの読み取り、あるいは文法解釈中にｴﾗｰが発生しました。\r\n\r\n%s";
+// The reading step's texts by result code.
+inline constexpr std::string_view TdmlReadOk = "OK";
+inline constexpr std::string_view TdmlReadNotOpened = "ファイルを開けませんでした.";
+inline constexpr std::string_view TdmlReadTagUnclosed = "タグが>で閉じられていません.";
+inline constexpr std::string_view TdmlReadNoTagName = "タグ名を取得できません.";
+inline constexpr std::string_view TdmlReadTooManyEndTags = "終了タグ過多です.";
+inline constexpr std::string_view TdmlReadTooManyStartTags = "開始タグ過多です.";
+inline constexpr std::string_view TdmlReadBrokenTag = "不完全で解釈できないタグが存在します.";
+// Our own: a document that declares entities (which could name other files
+// or expand without bound) is not read, nor one nested deeper than any
+// timing diagram needs.
+inline constexpr std::string_view TdmlReadEntityRefused = "実体(ENTITY)を宣言した文書は読み込めません.";
+inline constexpr std::string_view TdmlReadTooDeep = "要素の入れ子が深すぎます.";
+
+// The walk stopped at something it cannot place.
+inline constexpr std::string_view TdmlSyntax0 = "このTDMLﾌｧｲﾙを処理できません。(syntax0)";
+inline constexpr std::string_view TdmlSyntax6 = "このTDMLﾌｧｲﾙを処理できません。(syntax6)";
+inline constexpr std::string_view TdmlSyntax7 = "このTDMLﾌｧｲﾙを処理できません。(syntax7)";
+inline constexpr std::string_view TdmlSyntax8 = "このTDMLﾌｧｲﾙを処理できません。(syntax8)";
+inline constexpr std::string_view TdmlSyntax13 = "このTDMLﾌｧｲﾙを処理できません。(syntax13)";
+inline constexpr std::string_view TdmlSyntax17 = "このTDMLﾌｧｲﾙを処理できません。(syntax17)";
+inline constexpr std::string_view TdmlSyntax20 = "このTDMLﾌｧｲﾙを処理できません。(syntax20)";
+inline constexpr std::string_view TdmlSyntax21 = "このTDMLﾌｧｲﾙを処理できません。(syntax21)";
+inline constexpr std::string_view TdmlSyntax22 = "このTDMLﾌｧｲﾙを処理できません。(syntax22)";
+inline constexpr std::string_view TdmlSyntax30 = "このTDMLﾌｧｲﾙを処理できません。(syntax30)";
+inline constexpr std::string_view TdmlSyntax31 = "このTDMLﾌｧｲﾙを処理できません。(syntax31)";
+inline constexpr std::string_view TdmlSyntax31_2 = "このTDMLﾌｧｲﾙを処理できません。(syntax31-2)";
+inline constexpr std::string_view TdmlSyntax31_3 = "このTDMLﾌｧｲﾙを処理できません。(syntax31-3)";
+inline constexpr std::string_view TdmlSyntax40 = "このTDMLﾌｧｲﾙを処理できません。(syntax40)";
+inline constexpr std::string_view TdmlEventTime0 = "このTDMLﾌｧｲﾙを処理できません。(e-te illegal value0)";
+inline constexpr std::string_view TdmlEventTime1 = "このTDMLﾌｧｲﾙを処理できません。(e-te illegal value1)";
+inline constexpr std::string_view TdmlEventTime2 = "このTDMLﾌｧｲﾙを処理できません。(e-te illegal value2)";
+inline constexpr std::string_view TdmlEventTime3 = "このTDMLﾌｧｲﾙを処理できません。(e-te illegal value3)";
+inline constexpr std::string_view TdmlEventTimes = "このTDMLﾌｧｲﾙを処理できません。(e-te e-tl illegal value)";
+inline constexpr std::string_view TdmlSourceNotFound = "このTDMLﾌｧｲﾙを処理できません。(two.edge-source.e not found)";
+inline constexpr std::string_view TdmlSourceIllegal =
+    "このTDMLﾌｧｲﾙを処理できません。(two.edge-source.e illegal value)";
+inline constexpr std::string_view TdmlTargetNotFound = "このTDMLﾌｧｲﾙを処理できません。(two.edge-target.e not found)";
+inline constexpr std::string_view TdmlTargetIllegal =
+    "このTDMLﾌｧｲﾙを処理できません。(two.edge-target.e illegal value)";
+inline constexpr std::string_view TdmlOneEdgeIllegal = "このTDMLﾌｧｲﾙを処理できません。(one.edge-e.ptr illegal value)";
+inline constexpr std::string_view TdmlXOffsetNotFound =
+    "このTDMLﾌｧｲﾙを処理できません。(annotation-x.offset not found)";
+inline constexpr std::string_view TdmlYOffsetNotFound =
+    "このTDMLﾌｧｲﾙを処理できません。(annotation-y.offset not found)";
+inline constexpr std::string_view TdmlAnnotationEventIllegal =
+    "このTDMLﾌｧｲﾙを処理できません。(annotation-e.ptr illegal value)";
+inline constexpr std::string_view TdmlAnnotationSignalIllegal =
+    "このTDMLﾌｧｲﾙを処理できません。(annotation-signal.ptr illegal value)";
+inline constexpr std::string_view TdmlCursorIdNotFound = "このTDMLﾌｧｲﾙを処理できません。(tdml.cc-id not found)";
+inline constexpr std::string_view TdmlSignalIdNotFound = "このTDMLﾌｧｲﾙを処理できません。(signal-id not found)";
+inline constexpr std::string_view TdmlValueTypeNotFound =
+    "このTDMLﾌｧｲﾙを処理できません。(tdml.value-value.type not found)";
+inline constexpr std::string_view TdmlTimeUnitsNotFound =
+    "このTDMLﾌｧｲﾙを処理できません。(default.time.units not found)";
+inline constexpr std::string_view TdmlTimingDiagramNotFound =
+    "このTDMLﾌｧｲﾙを処理できません。(tag timing.diagram not found)";
 
 }  // namespace pulsor::msg
 
