@@ -21,6 +21,7 @@
 #include "export/hdl_writer.h"
 #include "generators/expression_drawing.h"
 #include "import/raw_readers.h"
+#include "import/tdml_reader.h"
 #include "import/vcd_reader.h"
 #include "import/wlf_reader.h"
 
@@ -65,14 +66,15 @@ const std::vector<Command>& Commands() {
        "Prints a chart as one JSON object: the document's stored members, its rows with their\n"
        "change points and masks, marks, comments and cursors. FILE may be any file the editor\n"
        "can open or import. Times are picoseconds.\n",
-       WithReaderOptions({{"from", "FORMAT", "the reader to use (pzt, vcd, wlf, bin, txt, hex)"},
+       WithReaderOptions({{"from", "FORMAT", "the reader to use (pzt, vcd, wlf, tdml, bin, txt, hex)"},
                           {"wlf2vcd", "PATH", "the WLF converter (wlf reader)"}})},
       {"convert", "pulsor convert IN OUT [options]", "read IN and write OUT in another format",
        "Reads IN with the reader chosen by --from or IN's extension and writes OUT with the\n"
        "writer chosen by --to or OUT's extension.\n"
        "\n"
        "Readers: pzt (chart; any unknown extension is read as a chart, as the editor does),\n"
-       "         vcd (Value Change Dump), wlf (through the wlf2vcd converter), bin (binary data),\n"
+       "         vcd (Value Change Dump), wlf (through the wlf2vcd converter), tdml (Timing Diagram\n"
+       "         Markup Language; .tdml, or .xml with --from tdml), bin (binary data),\n"
        "         txt (a text file of numbers, one per line; only with --from txt), hex (Intel HEX);\n"
        "         the last three need --period.\n"
        "Writers: pzt, vhd (VHDL stimulus), v (Verilog stimulus), eps (Encapsulated PostScript).\n"
@@ -323,9 +325,12 @@ bool ReadChart(const std::string& path, const ParsedArgs& args, CPlsDoc& doc, st
   // A .txt file may be anything: the text reader needs --from txt.
   if (args.from.empty() && format == "txt") format.clear();
   ImportResult imported;
-  if (format == "vcd" || format == "wlf" || format == "bin" || format == "txt" || format == "hex") {
+  if (format == "vcd" || format == "wlf" || format == "bin" || format == "txt" || format == "hex" ||
+      format == "tdml") {
     doc.ResetDocument();
-    if (format == "bin" || format == "txt" || format == "hex") {
+    if (format == "tdml") {
+      imported = LoadByTDML(doc, path);
+    } else if (format == "bin" || format == "txt" || format == "hex") {
       const int32_t mode = format == "bin" ? RAW_BINARY : format == "txt" ? RAW_TEXT : RAW_INTEL_HEX;
       RawImportOptions options;
       std::string problem;
@@ -357,7 +362,7 @@ bool ReadChart(const std::string& path, const ParsedArgs& args, CPlsDoc& doc, st
   // Like the editor, every file without a reader of its own is read as a
   // chart file, whatever its extension.
   if (!args.from.empty() && format != "pzt") {
-    err << "pulsor: no reader for '" << args.from << "' (known: pzt, vcd, wlf, bin, txt, hex)\n";
+    err << "pulsor: no reader for '" << args.from << "' (known: pzt, vcd, wlf, tdml, bin, txt, hex)\n";
     return false;
   }
   ReadResult result = LoadDocumentFile(doc, path);

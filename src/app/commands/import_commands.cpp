@@ -19,11 +19,13 @@
 #include "app/frame/chart_view.h"
 #include "app/frame/child_frame.h"
 #include "app/frame/main_window.h"
+#include "app/frame/text_measure.h"
 #include "app/platform/qprocess_runner.h"
 #include "app/dialogs/raw_import_dialog.h"
 #include "app/dialogs/wlf_dialogs.h"
 #include "import/import_messages.h"
 #include "import/raw_readers.h"
+#include "import/tdml_reader.h"
 #include "import/vcd_reader.h"
 #include "import/wlf_reader.h"
 
@@ -127,6 +129,13 @@ class ImportRun : public QObject {
         case IMPORT_BINARY: result_ = LoadByBin(*doc_, path_, raw_, &progress_); break;
         case IMPORT_TEXT: result_ = LoadByTxt(*doc_, path_, raw_, &progress_); break;
         case IMPORT_INTEL_HEX: result_ = LoadByIntelHEX(*doc_, path_, raw_, &progress_); break;
+        case IMPORT_TDML: {
+          // Fonts measure alike on any thread where the platform renders
+          // text off the user interface thread (fontconfig does).
+          QtTextMeasure measure;
+          result_ = LoadByTDML(*doc_, path_, &measure, &progress_);
+          break;
+        }
         default: result_ = LoadByVCD(*doc_, path_, &progress_); break;
       }
       done_ = true;
@@ -254,6 +263,7 @@ void AddImportCommands(CMainFrame& frame, QMenu& menu, CPlsApp* app) {
                                                                {IMPORT_TEXT, "actionImportText"},
                                                                {IMPORT_INTEL_HEX, "actionImportIntelHex"},
                                                                {IMPORT_VCD, "actionImportVcd"},
+                                                               {IMPORT_TDML, "actionImportTdml"},
                                                                {IMPORT_WLF, "actionImportWlf"}};
   for (const auto& [kind, name] : kReaders) {
     const ImportCommand* command = FindImportCommand(kind);
