@@ -1,7 +1,7 @@
 #pragma once
 // The import readers' own texts, byte for byte as the program shows them:
-// the shared messages, the VCD and manuscript readers' messages, and the menu, file dialog
-// and option dialog texts of the open-as-waveform commands.
+// the shared messages, the VCD and manuscript readers' messages, and the
+// menu, file dialog and option dialog texts of the open-as-waveform commands.
 // "\r\n" is a carriage return and a line feed.
 
 #include <array>
