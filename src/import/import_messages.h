@@ -1,7 +1,8 @@
 #pragma once
 // The import readers' own texts, byte for byte as the program shows them:
-// the shared messages, the VCD and TDML readers' messages, and the menu, file dialog
-// and option dialog texts of the open-as-waveform commands.
+// the shared messages, the messages of the raw-data, VCD, TDML and manuscript
+// readers, and the menu, file dialog and option dialog texts of the
+// open-as-waveform commands.
 // "\r\n" is a carriage return and a line feed.
 
 #include <array>
@@ -120,6 +121,18 @@ inline constexpr std::string_view TdmlTimeUnitsNotFound =
     "このTDMLﾌｧｲﾙを処理できません。(default.time.units not found)";
 inline constexpr std::string_view TdmlTimingDiagramNotFound =
     "このTDMLﾌｧｲﾙを処理できません。(tag timing.diagram not found)";
+
+// ---- The manuscript reader ---------------------------------------------------------
+
+inline constexpr std::string_view PsmlStepError = "このPSMLﾌｧｲﾙを処理できません。(@step error)";
+// Our own texts for what a manuscript written by hand never holds: control
+// characters other than blanks and line ends (a binary file), a line of more
+// than a million characters, more labels than a chart can show, and no line
+// that draws a signal at all (an empty file, say).
+inline constexpr std::string_view PsmlBinaryData = "このPSMLﾌｧｲﾙを処理できません。(binary data)";
+inline constexpr std::string_view PsmlLineTooLong = "このPSMLﾌｧｲﾙを処理できません。(line length error)";
+inline constexpr std::string_view PsmlTooManyLabels = "このPSMLﾌｧｲﾙを処理できません。(too many labels)";
+inline constexpr std::string_view PsmlNoSignal = "このPSMLﾌｧｲﾙを処理できません。(no signal)";
 
 }  // namespace pulsor::msg
 
