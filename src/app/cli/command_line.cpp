@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include <QApplication>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QStringList>
@@ -15,11 +16,13 @@
 #include "model/time_value.h"
 #include "app/platform/qprocess_runner.h"
 #include "app/cli/render.h"
+#include "app/frame/text_measure.h"
 #include "document/document_json.h"
 #include "export/export_settings.h"
 #include "export/eps_writer.h"
 #include "export/hdl_writer.h"
 #include "generators/expression_drawing.h"
+#include "import/psml_reader.h"
 #include "import/raw_readers.h"
 #include "import/tdml_reader.h"
 #include "import/vcd_reader.h"
@@ -48,7 +51,7 @@ struct Command {
 // The options of the readers that ask for them (the raw-data dialog).
 std::vector<OptionSpec> WithReaderOptions(std::vector<OptionSpec> options) {
   for (const OptionSpec& option : std::initializer_list<OptionSpec>{
-           {"period", "TIME", "sampling period or frequency (bin, txt, hex), e.g. 10ns or 100MHz"},
+           {"period", "TIME", "period of a sample or of a character (bin, txt, hex, psml), e.g. 10ns or 100MHz"},
            {"sample-bytes", "1|2|4", "bytes per sample (bin, txt, hex; default 1)"},
            {"radix", "2|8|10|16", "how the lines of a text file are read (txt; default 2)"},
            {"bit-order", "lsb|msb", "lsb: bit 0 of each byte first (default); msb: reversed"},
@@ -66,7 +69,7 @@ const std::vector<Command>& Commands() {
        "Prints a chart as one JSON object: the document's stored members, its rows with their\n"
        "change points and masks, marks, comments and cursors. FILE may be any file the editor\n"
        "can open or import. Times are picoseconds.\n",
-       WithReaderOptions({{"from", "FORMAT", "the reader to use (pzt, vcd, wlf, tdml, bin, txt, hex)"},
+       WithReaderOptions({{"from", "FORMAT", "the reader to use (pzt, vcd, wlf, tdml, psml, bin, txt, hex)"},
                           {"wlf2vcd", "PATH", "the WLF converter (wlf reader)"}})},
       {"convert", "pulsor convert IN OUT [options]", "read IN and write OUT in another format",
        "Reads IN with the reader chosen by --from or IN's extension and writes OUT with the\n"
@@ -74,9 +77,10 @@ const std::vector<Command>& Commands() {
        "\n"
        "Readers: pzt (chart; any unknown extension is read as a chart, as the editor does),\n"
        "         vcd (Value Change Dump), wlf (through the wlf2vcd converter), tdml (Timing Diagram\n"
-       "         Markup Language; .tdml, or .xml with --from tdml), bin (binary data),\n"
+       "         Markup Language; .tdml, or .xml with --from tdml), psml (a manuscript drawn with\n"
+       "         characters; .psml, or .txt with --from psml), bin (binary data),\n"
        "         txt (a text file of numbers, one per line; only with --from txt), hex (Intel HEX);\n"
-       "         the last three need --period.\n"
+       "         psml and the last three need --period.\n"
        "Writers: pzt, vhd (VHDL stimulus), v (Verilog stimulus), eps (Encapsulated PostScript).\n"
        "\n"
        "--expressions FILE merges the logic and bus expressions of a CSV file (lines such as\n"
@@ -326,10 +330,22 @@ bool ReadChart(const std::string& path, const ParsedArgs& args, CPlsDoc& doc, st
   if (args.from.empty() && format == "txt") format.clear();
   ImportResult imported;
   if (format == "vcd" || format == "wlf" || format == "bin" || format == "txt" || format == "hex" ||
-      format == "tdml") {
+      format == "tdml" || format == "psml") {
     doc.ResetDocument();
     if (format == "tdml") {
       imported = LoadByTDML(doc, path);
+    } else if (format == "psml") {
+      double period = 0;
+      std::string message;
+      if (!ReadPsmlPeriod(args.period, period, message)) {
+        err << "pulsor: " << ForTerminal(message) << "\n";
+        return false;
+      }
+      // Labels are measured with the editor's fonts, so they land where
+      // the editor puts them.
+      std::unique_ptr<QApplication> fonts = EnsureApplication();
+      QtTextMeasure measure;
+      imported = LoadByPSML(doc, path, period, &measure);
     } else if (format == "bin" || format == "txt" || format == "hex") {
       const int32_t mode = format == "bin" ? RAW_BINARY : format == "txt" ? RAW_TEXT : RAW_INTEL_HEX;
       RawImportOptions options;
@@ -362,7 +378,7 @@ bool ReadChart(const std::string& path, const ParsedArgs& args, CPlsDoc& doc, st
   // Like the editor, every file without a reader of its own is read as a
   // chart file, whatever its extension.
   if (!args.from.empty() && format != "pzt") {
-    err << "pulsor: no reader for '" << args.from << "' (known: pzt, vcd, wlf, tdml, bin, txt, hex)\n";
+    err << "pulsor: no reader for '" << args.from << "' (known: pzt, vcd, wlf, tdml, psml, bin, txt, hex)\n";
     return false;
   }
   ReadResult result = LoadDocumentFile(doc, path);

@@ -27,8 +27,6 @@
 
 namespace pulsor {
 
-namespace {
-
 // Fonts need an application object; the command line may have none yet.
 std::unique_ptr<QApplication> EnsureApplication() {
   if (QCoreApplication::instance()) return nullptr;
@@ -40,6 +38,8 @@ std::unique_ptr<QApplication> EnsureApplication() {
   SetUpApplication(*app);
   return app;
 }
+
+namespace {
 
 // The largest side of a picture that render sizes by itself (from the chart's
 // own view width or its rows): a file may hold any width or row height, and

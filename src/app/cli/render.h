@@ -3,8 +3,11 @@
 // draws it, without the layers that only the screen shows.
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
+
+class QApplication;
 
 namespace pulsor {
 
@@ -18,6 +21,10 @@ struct RenderOptions {
   // With `pages`: monochrome print whatever the chart's settings say.
   bool monochrome = false;
 };
+
+// An application object for fonts when the process has none yet (it is
+// given back to be kept while fonts are used); none when there is one.
+std::unique_ptr<QApplication> EnsureApplication();
 
 // Gives the process's exit status; messages go to `err`.
 int RenderChart(const std::string& input, const std::string& output, const RenderOptions& options, std::ostream& err);

@@ -24,6 +24,7 @@
 #include "app/dialogs/raw_import_dialog.h"
 #include "app/dialogs/wlf_dialogs.h"
 #include "import/import_messages.h"
+#include "import/psml_reader.h"
 #include "import/raw_readers.h"
 #include "import/tdml_reader.h"
 #include "import/vcd_reader.h"
@@ -98,6 +99,7 @@ class ImportRun : public QObject {
     WlfOptions wlf;
     if (kind_ == IMPORT_WLF && !AskConverter(wlf)) return CloseWindow({});
     if (IsRaw() && !AskRawOptions()) return CloseWindow({});
+    if (kind_ == IMPORT_PSML && !AskPsmlPeriod()) return CloseWindow(psmlMessage_);
     if (!child_) return Done();  // closed while an option dialog was open
 
     // The reader fills a document of its own; the window keeps its empty
@@ -129,6 +131,11 @@ class ImportRun : public QObject {
         case IMPORT_BINARY: result_ = LoadByBin(*doc_, path_, raw_, &progress_); break;
         case IMPORT_TEXT: result_ = LoadByTxt(*doc_, path_, raw_, &progress_); break;
         case IMPORT_INTEL_HEX: result_ = LoadByIntelHEX(*doc_, path_, raw_, &progress_); break;
+        case IMPORT_PSML: {
+          QtTextMeasure measure;
+          result_ = LoadByPSML(*doc_, path_, psmlPeriod_, &measure, &progress_);
+          break;
+        }
         case IMPORT_TDML: {
           // Fonts measure alike on any thread where the platform renders
           // text off the user interface thread (fontconfig does).
@@ -172,6 +179,14 @@ class ImportRun : public QObject {
     if (dialog.exec() != QDialog::Accepted) return false;
     raw_ = dialog.options();
     return true;
+  }
+
+  // The manuscript's period; false when cancelled or unreadable (then
+  // psmlMessage_ says why).
+  bool AskPsmlPeriod() {
+    COtpPsmlDlg dialog(frame_);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    return ReadPsmlPeriod(dialog.periodEntry(), psmlPeriod_, psmlMessage_);
   }
 
   void Poll() {
@@ -223,6 +238,8 @@ class ImportRun : public QObject {
   std::atomic<bool> done_{false};
   ImportResult result_;  // written by the worker before done_
   RawImportOptions raw_;
+  double psmlPeriod_ = 0;
+  std::string psmlMessage_;
 };
 
 void RunImportCommand(CMainFrame& frame, CPlsApp* app, const ImportCommand& command) {
@@ -263,6 +280,7 @@ void AddImportCommands(CMainFrame& frame, QMenu& menu, CPlsApp* app) {
                                                                {IMPORT_TEXT, "actionImportText"},
                                                                {IMPORT_INTEL_HEX, "actionImportIntelHex"},
                                                                {IMPORT_VCD, "actionImportVcd"},
+                                                               {IMPORT_PSML, "actionImportPsml"},
                                                                {IMPORT_TDML, "actionImportTdml"},
                                                                {IMPORT_WLF, "actionImportWlf"}};
   for (const auto& [kind, name] : kReaders) {

@@ -74,6 +74,9 @@ class ImportCommandsTest : public ::testing::Test {
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
       messages_.push_back(box->text().toStdString());
       box->accept();
+    } else if (auto* psml = qobject_cast<COtpPsmlDlg*>(modal)) {
+      psml->findChild<QLineEdit*>("period")->setText(QString::fromStdString(rawPeriod_));
+      psml->accept();
     } else if (auto* raw = qobject_cast<SubOtpDlg*>(modal)) {
       rawCaptions_.push_back(raw->windowTitle().toStdString());
       raw->findChild<QLineEdit*>("period")->setText(QString::fromStdString(rawPeriod_));
@@ -154,6 +157,7 @@ TEST_F(ImportCommandsTest, MenuHoldsTheCommandsWithReaders) {
   for (QAction* action : menu->actions()) texts << action->text();
   EXPECT_EQ(texts, (QStringList{QString::fromUtf8(ui::MenuImportBinary), QString::fromUtf8(ui::MenuImportText),
                                  QString::fromUtf8(ui::MenuImportIntelHex), QString::fromUtf8(ui::MenuImportVcd),
+                                 QString::fromUtf8(ui::MenuImportPsml), QString::fromUtf8(ui::MenuImportTdml),
                                  QString::fromUtf8(ui::MenuImportWlf)}));
 }
 
@@ -166,6 +170,28 @@ TEST_F(ImportCommandsTest, IntelHexAsksItsOptionsAndOpensTheChart) {
   ASSERT_EQ(child->doc().signals.size(), 1u);
   EXPECT_EQ(child->doc().signals[0].name, "signal");
   EXPECT_EQ(child->doc().signals[0].edges.size(), 10u);
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(ImportCommandsTest, TdmlAndManuscriptOpenTheirCharts) {
+  Import("actionImportTdml", std::string(PULSOR_TEST_DATA) + "/tdml/chart.tdml");
+  CChildFrame* tdml = WaitForChart();
+  ASSERT_NE(tdml, nullptr);
+  EXPECT_EQ(tdml->doc().cursors.size(), 1u);
+
+  const fs::path manuscript = dir_ / "drawing.psml";
+  std::ofstream(manuscript) << "clk __~~__~~\n";
+  Import("actionImportPsml", manuscript.string());
+  CChildFrame* psml = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        psml = frame_->ActiveChild();
+        return Windows() == 2 && psml && psml != tdml && !psml->doc().signals.empty() && !Importing();
+      },
+      kWaitMs));
+  ASSERT_EQ(psml->doc().signals.size(), 1u);
+  EXPECT_EQ(psml->doc().signals[0].name, "clk");
+  EXPECT_EQ(psml->doc().signals[0].edges[1].time, 20000);  // 10 ns per character
   EXPECT_TRUE(messages_.empty());
 }
 
