@@ -1,3 +1,4 @@
+#include "temp_file.h"
 #include "import/psml_reader.h"
 
 #include <gtest/gtest.h>
@@ -21,24 +22,11 @@
 namespace pulsor {
 namespace {
 
+using testing::TempFile;
+
 constexpr double kNs = 1000.0;  // ps
 constexpr double kPeriod = 10 * kNs;
 
-class TempFile {
- public:
-  explicit TempFile(const std::string& bytes) {
-    static std::atomic<int> counter{0};
-    path_ = (std::filesystem::temp_directory_path() /
-             ("pulsor_psml_" + std::to_string(getpid()) + "_" + std::to_string(counter++) + ".txt"))
-                .string();
-    std::ofstream(path_, std::ios::binary) << bytes;
-  }
-  ~TempFile() { std::remove(path_.c_str()); }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // Five pixels per character, whatever the font; the fonts asked for are kept.
 class FixedMeasure : public TextMeasure {
@@ -57,7 +45,7 @@ class FixedMeasure : public TextMeasure {
 class PsmlReaderTest : public ::testing::Test {
  protected:
   ImportResult Load(const std::string& text, double period = kPeriod) {
-    TempFile file(text);
+    TempFile file(text, ".txt");
     return LoadByPSML(doc, file.path(), period, &measure);
   }
   const CSignal* Row(const std::string& name) const {
@@ -394,7 +382,7 @@ TEST_F(PsmlReaderTest, FailuresLeaveTheChartUntouched) {
     EXPECT_EQ(DocumentToJson(doc), before);
   }
 
-  TempFile file("a ~_\n");
+  TempFile file("a ~_\n", ".txt");
   EXPECT_EQ(LoadByPSML(doc, file.path() + ".missing", kPeriod, &measure).message, msg::ImportFileNotOpened);
   EXPECT_EQ(LoadByPSML(doc, "", kPeriod, &measure).message, msg::ImportFileNotOpened);
   EXPECT_EQ(LoadByPSML(doc, std::filesystem::temp_directory_path().string(), kPeriod, &measure).message,

@@ -1,3 +1,4 @@
+#include "temp_file.h"
 #include "import/raw_readers.h"
 
 #include <gtest/gtest.h>
@@ -16,26 +17,12 @@
 namespace pulsor {
 namespace {
 
+using testing::TempFile;
+
 using testing::WaveText;
 
 const std::string kHex = std::string(PULSOR_TEST_DATA) + "/hex/";
 
-class TempFile {
- public:
-  explicit TempFile(const std::string& bytes) {
-    static std::atomic<int> counter{0};
-    path_ = (std::filesystem::temp_directory_path() /
-             ("pulsor_raw_" + std::to_string(getpid()) + "_" + std::to_string(counter++)))
-                .string();
-    std::ofstream out(path_, std::ios::binary);
-    out << bytes;
-  }
-  ~TempFile() { std::remove(path_.c_str()); }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // Options: bytes per sample, bus or bits, and the rest.
 RawImportOptions Options(int bytes, bool bus, bool bigEndian = false, bool reverseBits = false,

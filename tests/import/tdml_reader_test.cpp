@@ -1,3 +1,4 @@
+#include "temp_file.h"
 #include "import/tdml_reader.h"
 
 #include <gtest/gtest.h>
@@ -18,25 +19,10 @@
 namespace pulsor {
 namespace {
 
+using testing::TempFile;
+
 const std::string kData = PULSOR_TEST_DATA;
 
-// A file under the temporary folder that is removed again.
-class TempFile {
- public:
-  explicit TempFile(const std::string& bytes) {
-    static std::atomic<int> counter{0};
-    path_ = (std::filesystem::temp_directory_path() /
-             ("pulsor_tdml_" + std::to_string(getpid()) + "_" + std::to_string(counter++) + ".tdml"))
-                .string();
-    std::ofstream out(path_, std::ios::binary);
-    out << bytes;
-  }
-  ~TempFile() { std::remove(path_.c_str()); }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // Ten pixels per character, sixteen high: easy numbers to place texts by.
 class FixedMeasure : public TextMeasure {
@@ -78,7 +64,7 @@ class TdmlReaderTest : public ::testing::Test {
     doc.AppendSignal(MakeSignal(ImportSignalParams(KIND_SIGNAL, "before")));
   }
   ImportResult Load(const std::string& text, ImportProgress* progress = nullptr) {
-    TempFile file(text);
+    TempFile file(text, ".tdml");
     return LoadByTDML(doc, file.path(), &measure, progress);
   }
   ImportResult LoadFixture(const std::string& name) { return LoadByTDML(doc, kData + "/tdml/" + name, &measure); }

@@ -1,3 +1,4 @@
+#include "temp_file.h"
 #include "import/vcd_reader.h"
 
 #include <gtest/gtest.h>
@@ -21,32 +22,17 @@
 namespace pulsor {
 namespace {
 
+using testing::TempFile;
+
 using testing::WaveText;
 
 const std::string kData = PULSOR_TEST_DATA;
 
-// A file under the temporary folder that is removed again.
-class TempFile {
- public:
-  explicit TempFile(const std::string& bytes) {
-    static std::atomic<int> counter{0};
-    path_ = (std::filesystem::temp_directory_path() /
-             ("pulsor_vcd_" + std::to_string(getpid()) + "_" + std::to_string(counter++) + ".vcd"))
-                .string();
-    std::ofstream out(path_, std::ios::binary);
-    out << bytes;
-  }
-  ~TempFile() { std::remove(path_.c_str()); }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 class VcdReaderTest : public ::testing::Test {
  protected:
   ImportResult Load(const std::string& text, ImportProgress* progress = nullptr) {
-    TempFile file(text);
+    TempFile file(text, ".vcd");
     return LoadByVCD(doc, file.path(), progress);
   }
   // The same into the chart emptied of its rows, for each case of a table.
@@ -101,7 +87,7 @@ TEST_F(VcdReaderTest, TimescaleFormsGiveTheirUnit) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.section);
     CPlsDoc fresh;
-    TempFile file(std::string(c.section) + "\n$var wire 1 ! a $end\n#0\n0!\n#3\n1!\n");
+    TempFile file(std::string(c.section) + "\n$var wire 1 ! a $end\n#0\n0!\n#3\n1!\n", ".vcd");
     ImportResult result = LoadByVCD(fresh, file.path());
     ASSERT_TRUE(result.ok) << result.message;
     ASSERT_EQ(fresh.signals.size(), 1u);
@@ -240,7 +226,7 @@ TEST_F(VcdReaderTest, ValuesMapToLogicValues) {
     SCOPED_TRACE(c.line);
     CPlsDoc fresh;
     TempFile file(std::string("$timescale 1ns $end\n$var wire 1 ! bit $end\n$var wire 4 # bus $end\n#0\n") +
-                  c.line + "\n");
+                  c.line + "\n", ".vcd");
     ImportResult result = LoadByVCD(fresh, file.path());
     ASSERT_TRUE(result.ok) << result.message;
     const bool bus = std::string(c.line).find('#') != std::string::npos;
@@ -410,12 +396,12 @@ TEST_F(VcdReaderTest, TruncatedFilesOpenWithWhatTheyHold) {
   ASSERT_EQ(doc.signals.size(), 1u);
   // Cut after a change, without a final line feed.
   CPlsDoc cut;
-  TempFile file(std::string(kOneBitHeader) + "#0\n1!\n#10\n0!");
+  TempFile file(std::string(kOneBitHeader) + "#0\n1!\n#10\n0!", ".vcd");
   ASSERT_TRUE(LoadByVCD(cut, file.path()).ok);
   EXPECT_EQ(WaveText(cut.signals[0]), "0 H, 10 L");
   // Cut inside a change: "0" alone names no signal.
   CPlsDoc cutShorter;
-  TempFile shorter(std::string(kOneBitHeader) + "#0\n1!\n#10\n0");
+  TempFile shorter(std::string(kOneBitHeader) + "#0\n1!\n#10\n0", ".vcd");
   ImportResult result = LoadByVCD(cutShorter, shorter.path());
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.message, msg::VcdDataError0);
@@ -475,7 +461,7 @@ TEST_F(VcdReaderTest, MalformedDeclarationsEndWithTheirMessage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     CPlsDoc fresh;
-    TempFile file(c.text);
+    TempFile file(c.text, ".vcd");
     ImportResult result = LoadByVCD(fresh, file.path());
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.message, c.message);
@@ -505,7 +491,7 @@ TEST_F(VcdReaderTest, BadValueChangesEndWithTheDataMessages) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.data);
     CPlsDoc fresh;
-    TempFile file(std::string(kOneBitHeader) + c.data);
+    TempFile file(std::string(kOneBitHeader) + c.data, ".vcd");
     ImportResult result = LoadByVCD(fresh, file.path());
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.message, c.message);
@@ -582,7 +568,7 @@ TEST_F(VcdReaderTest, GarbageNeverCrashesAndEitherOpensOrSaysWhy) {
     }
     if (round % 4 == 0) text = std::string(kOneBitHeader) + text;
     CPlsDoc fresh;
-    TempFile file(text);
+    TempFile file(text, ".vcd");
     ImportResult result = LoadByVCD(fresh, file.path());
     if (result.ok) {
       for (const CSignal& row : fresh.signals) {

@@ -28,6 +28,18 @@ QComboBox* Choices(QWidget* parent, const std::array<std::string_view, N>& choic
   return combo;
 }
 
+// The "開く" and "ｷｬﾝｾﾙ" buttons of the import option dialogs.
+QDialogButtonBox* OpenAndCancel(QDialog* dialog) {
+  auto* buttons = new QDialogButtonBox(dialog);
+  QPushButton* open = buttons->addButton(Text(ui::ImportOkButton), QDialogButtonBox::AcceptRole);
+  open->setObjectName("open");
+  open->setDefault(true);
+  buttons->addButton(Text(ui::ImportCancelButton), QDialogButtonBox::RejectRole)->setObjectName("cancel");
+  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+  return buttons;
+}
+
 }  // namespace
 
 SubOtpDlg::SubOtpDlg(const RawImportOptions& options, QWidget* parent)
@@ -61,13 +73,7 @@ SubOtpDlg::SubOtpDlg(const RawImportOptions& options, QWidget* parent)
   auto* hint = new QLabel(Text(ui::ImportPeriodHint), this);
   hint->setWordWrap(true);
 
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* open = buttons->addButton(Text(ui::ImportOkButton), QDialogButtonBox::AcceptRole);
-  open->setObjectName("open");
-  open->setDefault(true);
-  buttons->addButton(Text(ui::ImportCancelButton), QDialogButtonBox::RejectRole)->setObjectName("cancel");
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = OpenAndCancel(this);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
@@ -97,13 +103,7 @@ COtpPsmlDlg::COtpPsmlDlg(QWidget* parent) : QDialog(parent), period_(new QLineEd
   form->addRow(Text(ui::ImportPeriodLabel), period_);
   auto* hint = new QLabel(Text(ui::ImportPeriodHint), this);
   hint->setWordWrap(true);
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* open = buttons->addButton(Text(ui::ImportOkButton), QDialogButtonBox::AcceptRole);
-  open->setObjectName("open");
-  open->setDefault(true);
-  buttons->addButton(Text(ui::ImportCancelButton), QDialogButtonBox::RejectRole)->setObjectName("cancel");
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = OpenAndCancel(this);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(hint);
