@@ -134,6 +134,41 @@ inline constexpr std::string_view PsmlLineTooLong = "このPSMLﾌｧｲﾙを�
 inline constexpr std::string_view PsmlTooManyLabels = "このPSMLﾌｧｲﾙを処理できません。(too many labels)";
 inline constexpr std::string_view PsmlNoSignal = "このPSMLﾌｧｲﾙを処理できません。(no signal)";
 
+// ---- The tester pattern reader (four files) ------------------------------------------
+
+inline constexpr std::string_view Vt800PinNameNotOpened =
+    "ﾋﾟﾝ名称定義ﾌｧｲﾙを開くことができませんでした。\r\n\r\n"
+    "正しいﾌｧｲﾙﾊﾟｽが指定されているか、指定したﾌｧｲﾙが使用中でないかを確認してください。";
+inline constexpr std::string_view Vt800PinGroupNotOpened =
+    "ﾋﾟﾝｸﾞﾙｰﾌﾟ定義ﾌｧｲﾙを開くことができませんでした。\r\n\r\n"
+    "正しいﾌｧｲﾙﾊﾟｽが指定されているか、指定したﾌｧｲﾙが使用中でないかを確認してください。";
+inline constexpr std::string_view Vt800ConditionNotOpened =
+    "信号条件ﾌｧｲﾙを開くことができませんでした。\r\n\r\n"
+    "正しいﾌｧｲﾙﾊﾟｽが指定されているか、指定したﾌｧｲﾙが使用中でないかを確認してください。";
+inline constexpr std::string_view Vt800PatternNotOpened =
+    "ﾊﾟﾀｰﾝﾌｧｲﾙを開くことができませんでした。\r\n\r\n"
+    "正しいﾌｧｲﾙﾊﾟｽが指定されているか、指定したﾌｧｲﾙが使用中でないかを確認してください。";
+// The signal-condition errors: the heading, the path, the tail, then one
+// "line N : " + reason + "\r\n" per bad line.
+inline constexpr std::string_view Vt800ConditionErrorHead = "信号条件ﾌｧｲﾙ\r\n";
+inline constexpr std::string_view Vt800FileErrorTail = "\r\nの記述にｴﾗｰがあります。\r\n\r\nｲﾝﾎﾟｰﾄ処理を中止しました。\r\n\r\n";
+inline constexpr std::string_view Vt800LinePrefix = "line ";
+inline constexpr std::string_view Vt800LineSeparator = " : ";
+inline constexpr std::string_view Vt800IllegalTsNumber = "Illegal Value : TS No.";
+inline constexpr std::string_view Vt800IllegalPeriod = "Illegal Value : period.";
+inline constexpr std::string_view Vt800IllegalWfc0 = "Illegal Name : WFC0.";
+// Our own, in the manner of the WFC0 one.
+inline constexpr std::string_view Vt800IllegalWfc1 = "Illegal Name : WFC1.";
+// The pattern errors: the heading, the path, the tail, then the line and one
+// of these.
+inline constexpr std::string_view Vt800PatternErrorHead = "ﾊﾟﾀｰﾝﾌｧｲﾙ\r\n";
+inline constexpr std::string_view Vt800NoTimingKeyword = "Wｷｰﾜｰﾄﾞがありません。";
+// "\"" + name + this.
+inline constexpr std::string_view Vt800SignalNotFoundTail = "\"という名前の信号が見つかりません。";
+// Our own: a pattern whose repeats would draw more change points than a chart
+// can hold.
+inline constexpr std::string_view Vt800TooManyChangePoints = "ﾊﾟﾀｰﾝが長すぎるため、波形を作成できません。";
+
 }  // namespace pulsor::msg
 
 namespace pulsor::ui {
