@@ -169,6 +169,29 @@ inline constexpr std::string_view Vt800SignalNotFoundTail = "\"という名前�
 // can hold.
 inline constexpr std::string_view Vt800TooManyChangePoints = "ﾊﾟﾀｰﾝが長すぎるため、波形を作成できません。";
 
+// ---- The logic-analyzer readers ------------------------------------------------------
+
+inline constexpr std::string_view LaNoData = "指定されたﾌｧｲﾙから有効なﾃﾞｰﾀを読み取れませんでした。";
+inline constexpr std::string_view LaHpNoSignal = "指定されたﾌｧｲﾙから有効なﾃﾞｰﾀを読み取れませんでした。(LoadByLA_HP2)";
+inline constexpr std::string_view LaHpNoTime = "指定されたﾌｧｲﾙから有効なﾃﾞｰﾀを読み取れませんでした。(LoadByLA_HP3)";
+inline constexpr std::string_view LaNdsNoSampleRate = "このﾌｧｲﾙを処理できませんでした。(LoadByLA_NDS syntex0)";
+inline constexpr std::string_view LaTooManyEdges =
+    "変換元ﾌｧｲﾙのｻｲｽﾞが大きすぎます。\r\nこのまま変換処理を続行すると、PCの動作が極端に重くなるか、フリーズする場合があります。"
+    "\r\n\r\n処理を続行しますか?";
+inline constexpr std::string_view LaTooManyEdgesCaption = "Korvane Pulsara Nimbrel ﾌｧｲﾙ形式変換";
+// Our own texts for what no instrument writes: a line of more than sixteen
+// million bytes and a header of more columns than a chart can hold.
+inline constexpr std::string_view LaLineTooLong =
+    "指定されたﾌｧｲﾙから有効なﾃﾞｰﾀを読み取れませんでした。(line length error)";
+inline constexpr std::string_view LaTooManyColumns =
+    "指定されたﾌｧｲﾙから有効なﾃﾞｰﾀを読み取れませんでした。(too many columns)";
+// The format list of the analyzer dialog, by format index.
+inline constexpr char LaFormatLabel[] = "ﾃﾞｰﾀﾌｫｰﾏｯﾄ(&D)";
+inline constexpr std::array<std::string_view, 3> LaFormatChoices = {
+    "Agilent Technologies 16900ｼﾘｰｽﾞ/1690ｼﾘｰｽﾞ からｴｸｽﾎﾟｰﾄしたCSV形式",
+    "Tektronix TLA5000ｼﾘｰｽﾞ で保存したﾃﾞｰﾀﾃｷｽﾄ",
+    "日本ﾃﾞｰﾀｼｽﾃﾑ株式会社 PLA-2532/5032ｼﾘｰｽﾞ で保存したﾃﾞｰﾀﾃｷｽﾄ"};
+
 }  // namespace pulsor::msg
 
 namespace pulsor::ui {
