@@ -192,6 +192,44 @@ inline constexpr std::array<std::string_view, 3> LaFormatChoices = {
     "Tektronix TLA5000ｼﾘｰｽﾞ で保存したﾃﾞｰﾀﾃｷｽﾄ",
     "日本ﾃﾞｰﾀｼｽﾃﾑ株式会社 PLA-2532/5032ｼﾘｰｽﾞ で保存したﾃﾞｰﾀﾃｷｽﾄ"};
 
+// ---- The serial-bus command list reader ---------------------------------------------
+
+inline constexpr std::string_view SerialModeError =
+    "MODEﾊﾟﾗﾒｰﾀの値が不正です。\r\n\r\n正しいMODEﾊﾟﾗﾒｰﾀを指定してください（microwire=0, SPI=1, I2C=2）。";
+inline constexpr std::string_view SerialClockError =
+    "CLOCKﾊﾟﾗﾒｰﾀの値が不正です。\r\n\r\n正しいCLOCKﾊﾟﾗﾒｰﾀを指定してください。";
+inline constexpr std::string_view SerialSpiModeError =
+    "SPIMODEﾊﾟﾗﾒｰﾀの値が不正です。\r\n\r\n正しいSPIMODEﾊﾟﾗﾒｰﾀを指定してください（0～3）。";
+inline constexpr std::string_view SerialAccessWaitError =
+    "ACCWAITﾊﾟﾗﾒｰﾀの値が不正です。\r\n\r\n正しいACCWAITﾊﾟﾗﾒｰﾀを指定してください（0～）。";
+inline constexpr std::string_view SerialOpcodeTooFew =
+    "OPCODEﾊﾟﾗﾒｰﾀ数が不足しています。\r\n\r\n正しいOPCODEﾊﾟﾗﾒｰﾀを指定してください。";
+inline constexpr std::string_view SerialOpcodeBitsError =
+    "OPCODEﾊﾟﾗﾒｰﾀの値が不正です。\r\n\r\n正しいOPCODEﾊﾟﾗﾒｰﾀを指定してください。(2)";
+// Our own: an address or data length that is no count of bits.
+inline constexpr std::string_view SerialOpcodeLengthError =
+    "OPCODEﾊﾟﾗﾒｰﾀの値が不正です。\r\n\r\n正しいOPCODEﾊﾟﾗﾒｰﾀを指定してください。(3)";
+// With the command's first token for %s.
+inline constexpr std::string_view SerialUndefinedCommand =
+    "ｺﾏﾝﾄﾞ %s は未定義です。\r\n\r\n正しいｺﾏﾝﾄﾞを指定してください。";
+inline constexpr std::string_view SerialAddressLengthError =
+    "ｺﾏﾝﾄﾞ %s のｱﾄﾞﾚｽ長が不正です。\r\n\r\n正しい長さのｱﾄﾞﾚｽ値を指定してください。";
+inline constexpr std::string_view SerialDataLengthError =
+    "ｺﾏﾝﾄﾞ %s のﾃﾞｰﾀ長が不正です。\r\n\r\n正しい長さのﾃﾞｰﾀ値を指定してください。";
+inline constexpr std::string_view SerialI2cDeviceTypeError =
+    "ﾃﾞﾊﾞｲｽﾀｲﾌﾟのﾋﾞｯﾄ長が不正です。\r\n\r\n正しい長さで指定してください。(4ﾋﾞｯﾄ)";
+inline constexpr std::string_view SerialI2cChipAddressError =
+    "ﾁｯﾌﾟｱﾄﾞﾚｽのﾋﾞｯﾄ長が不正です。\r\n\r\n正しい長さで指定してください。(3ﾋﾞｯﾄ)";
+inline constexpr std::string_view SerialI2cDirectionError =
+    "ｺﾏﾝﾄﾞが不正です。\r\n\r\n正しいｺﾏﾝﾄﾞを指定してください。(書き込み='W'/読み取り='R')";
+inline constexpr std::string_view SerialI2cWordAddressError =
+    "ﾜｰﾄﾞｱﾄﾞﾚｽのﾋﾞｯﾄ長が不正です。\r\n\r\n正しい長さで指定してください。(8ﾋﾞｯﾄ)";
+inline constexpr std::string_view SerialI2cDataError =
+    "ﾃﾞｰﾀのﾋﾞｯﾄ長が不正です。\r\n\r\n正しい長さで指定してください。(8ﾋﾞｯﾄ)";
+// Our own: a list that would draw more than a chart can hold (a long opcode
+// used over and over, a file of megabytes).
+inline constexpr std::string_view SerialTooLarge = "このﾊﾟﾀｰﾝﾌｧｲﾙを処理できません。(too large)";
+
 }  // namespace pulsor::msg
 
 namespace pulsor::ui {
