@@ -4,12 +4,12 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "app/dialogs/annotation_dialogs.h"
+#include "app/dialogs/view/annotation_dialogs.h"
 #include "app/frame/chart_view.h"
 #include "app/commands/edit_texts.h"
 #include "app/frame/frame_texts.h"
 #include "app/commands/menu_command.h"
-#include "app/dialogs/time_scale_dialog.h"
+#include "app/dialogs/view/time_scale_dialog.h"
 #include "view/annotations/annotation_commands.h"
 #include "view/annotations/annotation_input.h"
 #include "view/annotations/annotation_messages.h"

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "app/dialogs/bus_dialogs.h"
+#include "app/dialogs/editing/bus_dialogs.h"
 #include "app/frame/app_texts.h"
 #include "app/frame/chart_view.h"
-#include "app/dialogs/edit_option_dialogs.h"
-#include "app/dialogs/expression_dialogs.h"
-#include "app/dialogs/generator_dialogs.h"
+#include "app/dialogs/editing/edit_option_dialogs.h"
+#include "app/dialogs/generators/expression_dialogs.h"
+#include "app/dialogs/generators/generator_dialogs.h"
 #include "app/commands/edit_texts.h"
 #include "app/commands/generator_commands.h"
 #include "app/commands/menu_command.h"
-#include "app/dialogs/signal_dialog.h"
+#include "app/dialogs/editing/signal_dialog.h"
 #include "generators/generator_texts.h"
 #include "view/edit/edit_commands.h"
 #include "view/edit/edit_dialog_records.h"

@@ -9,7 +9,7 @@
 
 #include "app/frame/app_texts.h"
 #include "app/frame/chart_view.h"
-#include "app/dialogs/export_dialogs.h"
+#include "app/dialogs/files/export_dialogs.h"
 #include "app/frame/main_window.h"
 #include "export/eps_writer.h"
 #include "export/export_messages.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/dialogs/expression_dialogs.h"
+#include "app/dialogs/generators/expression_dialogs.h"
 #include "generators/expression_drawing.h"
 #include "generators/generator_texts.h"
 #include "view/edit/edit_commands.h"

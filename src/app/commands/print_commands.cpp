@@ -15,7 +15,7 @@
 #include <ctime>
 
 #include "app/commands/menu_command.h"
-#include "app/dialogs/print_dialogs.h"
+#include "app/dialogs/files/print_dialogs.h"
 #include "app/frame/app_texts.h"
 #include "app/frame/chart_view.h"
 #include "app/frame/child_frame.h"

@@ -10,13 +10,13 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/dialogs/annotation_dialogs.h"
+#include "app/dialogs/view/annotation_dialogs.h"
 #include "app/commands/annotation_menus.h"
 #include "app/frame/app_texts.h"
 #include "app/commands/edit_command_table.h"
-#include "app/dialogs/grid_dialogs.h"
-#include "app/dialogs/hidden_range_dialogs.h"
-#include "app/dialogs/jump_dialogs.h"
+#include "app/dialogs/view/grid_dialogs.h"
+#include "app/dialogs/view/hidden_range_dialogs.h"
+#include "app/dialogs/view/jump_dialogs.h"
 #include "app/frame/pointer_shapes.h"
 #include "app/platform/qpainter_surface.h"
 #include "model/time_value.h"

@@ -9,9 +9,9 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
-#include "app/dialogs/color_swatch.h"
-#include "app/dialogs/dialog_parts.h"
-#include "app/dialogs/line_style_combo.h"
+#include "app/dialogs/widgets/color_swatch.h"
+#include "app/dialogs/widgets/dialog_parts.h"
+#include "app/dialogs/widgets/line_style_combo.h"
 #include "view/edit/edit_dialog_records.h"
 #include "view/edit/edit_dialog_texts.h"
 

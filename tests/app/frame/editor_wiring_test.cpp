@@ -22,7 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "app/frame/application.h"
-#include "app/dialogs/bus_value_dialog.h"
+#include "app/dialogs/editing/bus_value_dialog.h"
 #include "app/frame/status_images.h"
 #include "app/frame/style_toolbars.h"
 #include "chart_fixture.h"

@@ -1,4 +1,4 @@
-#include "app/dialogs/dialog_parts.h"
+#include "app/dialogs/widgets/dialog_parts.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
-#include "app/dialogs/color_swatch.h"
+#include "app/dialogs/widgets/color_swatch.h"
 
 namespace pulsor {
 

@@ -1,10 +1,10 @@
-#include "app/dialogs/jump_dialogs.h"
+#include "app/dialogs/view/jump_dialogs.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
 
-#include "app/dialogs/entry_error.h"
+#include "app/dialogs/widgets/entry_error.h"
 #include "model/messages.h"
 #include "view/time_axis_entries.h"
 #include "view/view_texts.h"

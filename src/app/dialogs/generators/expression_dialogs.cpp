@@ -1,4 +1,4 @@
-#include "app/dialogs/expression_dialogs.h"
+#include "app/dialogs/generators/expression_dialogs.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractTableModel>
@@ -20,8 +20,8 @@
 #include <memory>
 #include <optional>
 
-#include "app/dialogs/dialog_parts.h"
-#include "app/dialogs/entry_error.h"
+#include "app/dialogs/widgets/dialog_parts.h"
+#include "app/dialogs/widgets/entry_error.h"
 #include "app/frame/app_texts.h"
 #include "generators/generator_texts.h"
 #include "view/geometry.h"

@@ -1,4 +1,4 @@
-#include "app/dialogs/generator_dialogs.h"
+#include "app/dialogs/generators/generator_dialogs.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -15,8 +15,8 @@
 #include <optional>
 #include <string_view>
 
-#include "app/dialogs/dialog_parts.h"
-#include "app/dialogs/expression_dialogs.h"
+#include "app/dialogs/widgets/dialog_parts.h"
+#include "app/dialogs/generators/expression_dialogs.h"
 #include "generators/generator_texts.h"
 #include "view/edit/edit_commands.h"
 

@@ -1,4 +1,4 @@
-#include "app/dialogs/signal_dialog.h"
+#include "app/dialogs/editing/signal_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,10 +11,10 @@
 #include <QVBoxLayout>
 #include <iterator>
 
-#include "app/dialogs/dialog_parts.h"
-#include "app/dialogs/entry_error.h"
+#include "app/dialogs/widgets/dialog_parts.h"
+#include "app/dialogs/widgets/entry_error.h"
 #include "app/frame/text_measure.h"
-#include "app/dialogs/time_scale_dialog.h"
+#include "app/dialogs/view/time_scale_dialog.h"
 #include "model/messages.h"
 #include "view/edit/edit_dialog_texts.h"
 

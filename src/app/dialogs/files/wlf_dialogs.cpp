@@ -1,4 +1,4 @@
-#include "app/dialogs/wlf_dialogs.h"
+#include "app/dialogs/files/wlf_dialogs.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 // The dialogs of the annotations and cursors, driven as a user drives them:
 // fields typed, buttons clicked, message boxes answered, offscreen.
 
-#include "app/dialogs/annotation_dialogs.h"
+#include "app/dialogs/view/annotation_dialogs.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "../../model/wave_text.h"
+#include "../model/wave_text.h"
 #include "app/commands/generator_commands.h"
-#include "app/dialogs/expression_dialogs.h"
+#include "app/dialogs/generators/expression_dialogs.h"
 #include "app/frame/app_texts.h"
 #include "chart_fixture.h"
 #include "generators/generator_texts.h"

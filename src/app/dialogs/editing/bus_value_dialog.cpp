@@ -1,4 +1,4 @@
-#include "app/dialogs/bus_value_dialog.h"
+#include "app/dialogs/editing/bus_value_dialog.h"
 
 #include <QCursor>
 #include <QDialogButtonBox>

@@ -1,4 +1,4 @@
-#include "app/dialogs/edit_option_dialogs.h"
+#include "app/dialogs/editing/edit_option_dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,9 +12,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/dialogs/color_swatch.h"
-#include "app/dialogs/dialog_parts.h"
-#include "app/dialogs/line_style_combo.h"
+#include "app/dialogs/widgets/color_swatch.h"
+#include "app/dialogs/widgets/dialog_parts.h"
+#include "app/dialogs/widgets/line_style_combo.h"
 #include "view/edit/edit_dialog_texts.h"
 #include "view/view_texts.h"
 

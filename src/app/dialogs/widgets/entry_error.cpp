@@ -1,4 +1,4 @@
-#include "app/dialogs/entry_error.h"
+#include "app/dialogs/widgets/entry_error.h"
 
 #include <QLineEdit>
 #include <QMessageBox>

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "../../model/wave_text.h"
-#include "app/dialogs/generator_dialogs.h"
-#include "app/dialogs/signal_dialog.h"
+#include "../model/wave_text.h"
+#include "app/dialogs/generators/generator_dialogs.h"
+#include "app/dialogs/editing/signal_dialog.h"
 #include "chart_fixture.h"
 #include "generators/generator_texts.h"
 #include "model/row_options.h"

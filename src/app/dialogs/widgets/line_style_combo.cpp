@@ -1,4 +1,4 @@
-#include "app/dialogs/line_style_combo.h"
+#include "app/dialogs/widgets/line_style_combo.h"
 
 #include <QComboBox>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "app/dialogs/grid_dialogs.h"
+#include "app/dialogs/view/grid_dialogs.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -11,10 +11,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/dialogs/color_swatch.h"
-#include "app/dialogs/dialog_parts.h"
-#include "app/dialogs/entry_error.h"
-#include "app/dialogs/line_style_combo.h"
+#include "app/dialogs/widgets/color_swatch.h"
+#include "app/dialogs/widgets/dialog_parts.h"
+#include "app/dialogs/widgets/entry_error.h"
+#include "app/dialogs/widgets/line_style_combo.h"
 #include "model/messages.h"
 #include "view/geometry.h"
 #include "view/view_texts.h"

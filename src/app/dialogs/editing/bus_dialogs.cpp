@@ -1,4 +1,4 @@
-#include "app/dialogs/bus_dialogs.h"
+#include "app/dialogs/editing/bus_dialogs.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -8,8 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/dialogs/dialog_parts.h"
-#include "app/dialogs/entry_error.h"
+#include "app/dialogs/widgets/dialog_parts.h"
+#include "app/dialogs/widgets/entry_error.h"
 #include "view/edit/edit_dialog_texts.h"
 
 namespace pulsor {

@@ -1,4 +1,4 @@
-#include "app/dialogs/new_chart_dialog.h"
+#include "app/dialogs/editing/new_chart_dialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -1,4 +1,4 @@
-#include "app/dialogs/annotation_dialogs.h"
+#include "app/dialogs/view/annotation_dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,10 +20,10 @@
 #include <array>
 
 #include "app/frame/app_texts.h"
-#include "app/dialogs/color_swatch.h"
-#include "app/dialogs/dialog_parts.h"
-#include "app/dialogs/entry_error.h"
-#include "app/dialogs/line_style_combo.h"
+#include "app/dialogs/widgets/color_swatch.h"
+#include "app/dialogs/widgets/dialog_parts.h"
+#include "app/dialogs/widgets/entry_error.h"
+#include "app/dialogs/widgets/line_style_combo.h"
 #include "view/annotations/annotation_messages.h"
 #include "view/annotations/annotation_places.h"
 #include "view/edit/edit_dialog_records.h"

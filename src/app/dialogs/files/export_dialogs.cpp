@@ -1,4 +1,4 @@
-#include "app/dialogs/export_dialogs.h"
+#include "app/dialogs/files/export_dialogs.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -13,7 +13,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/dialogs/entry_error.h"
+#include "app/dialogs/widgets/entry_error.h"
 #include "export/export_messages.h"
 #include "export/export_settings.h"
 

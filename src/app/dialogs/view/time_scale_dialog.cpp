@@ -1,4 +1,4 @@
-#include "app/dialogs/time_scale_dialog.h"
+#include "app/dialogs/view/time_scale_dialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 #include <iterator>
 
-#include "app/dialogs/entry_error.h"
+#include "app/dialogs/widgets/entry_error.h"
 #include "model/messages.h"
 #include "view/annotations/annotation_messages.h"
 

@@ -15,9 +15,9 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "app/dialogs/bus_dialogs.h"
-#include "app/dialogs/edit_option_dialogs.h"
-#include "app/dialogs/signal_dialog.h"
+#include "app/dialogs/editing/bus_dialogs.h"
+#include "app/dialogs/editing/edit_option_dialogs.h"
+#include "app/dialogs/editing/signal_dialog.h"
 #include "app/frame/style_toolbars.h"
 #include "document/undo.h"
 #include "model/messages.h"

@@ -1,4 +1,4 @@
-#include "app/dialogs/raw_import_dialog.h"
+#include "app/dialogs/files/raw_import_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

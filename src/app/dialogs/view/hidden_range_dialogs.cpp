@@ -1,4 +1,4 @@
-#include "app/dialogs/hidden_range_dialogs.h"
+#include "app/dialogs/view/hidden_range_dialogs.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -9,7 +9,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/dialogs/entry_error.h"
+#include "app/dialogs/widgets/entry_error.h"
 #include "model/messages.h"
 #include "view/geometry.h"
 #include "view/view_texts.h"
