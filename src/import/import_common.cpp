@@ -31,6 +31,19 @@ const ImportCommand* FindImportCommand(int32_t kind) {
   return nullptr;
 }
 
+std::vector<std::string_view> SplitBlanks(std::string_view line) {
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  std::vector<std::string_view> tokens;
+  size_t pos = 0;
+  while (pos < line.size()) {
+    while (pos < line.size() && blank(line[pos])) ++pos;
+    const size_t start = pos;
+    while (pos < line.size() && !blank(line[pos])) ++pos;
+    if (pos > start) tokens.push_back(line.substr(start, pos - start));
+  }
+  return tokens;
+}
+
 std::string InternalErrorMessage(std::string_view routine, int step) {
   std::string text(msg::InternalErrorHead);
   text += routine;

@@ -59,6 +59,9 @@ extern const std::array<ImportCommand, 10> ImportCommands;
 // The command of a code, or nullptr for a code that is not an import.
 const ImportCommand* FindImportCommand(int32_t kind);
 
+// The blank- or tab-separated tokens of a line, empty ones left out.
+std::vector<std::string_view> SplitBlanks(std::string_view line);
+
 // "内部ｴﾗｰが発生しました。(LoadByVCD2)" for routine "LoadByVCD" and step 2.
 std::string InternalErrorMessage(std::string_view routine, int step);
 

@@ -41,18 +41,6 @@ struct PsmlSettings {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::vector<std::string_view> SplitBlanks(std::string_view line) {
-  std::vector<std::string_view> tokens;
-  size_t pos = 0;
-  while (pos < line.size()) {
-    while (pos < line.size() && IsBlank(line[pos])) ++pos;
-    const size_t start = pos;
-    while (pos < line.size() && !IsBlank(line[pos])) ++pos;
-    if (pos > start) tokens.push_back(line.substr(start, pos - start));
-  }
-  return tokens;
-}
-
 int32_t Rgb(std::string_view r, std::string_view g, std::string_view b) {
   // Each part modulo 256: only its low byte counts, for negative numbers too.
   auto part = [](std::string_view text) { return static_cast<int32_t>(static_cast<uint8_t>(AtoI(text))); };

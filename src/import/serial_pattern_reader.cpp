@@ -40,18 +40,6 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-std::vector<std::string_view> SplitBlanks(std::string_view line) {
-  std::vector<std::string_view> tokens;
-  size_t pos = 0;
-  while (pos < line.size()) {
-    while (pos < line.size() && IsBlank(line[pos])) ++pos;
-    const size_t start = pos;
-    while (pos < line.size() && !IsBlank(line[pos])) ++pos;
-    if (pos > start) tokens.push_back(line.substr(start, pos - start));
-  }
-  return tokens;
-}
-
 // A whole token of decimal digits with an optional sign, in 32 bits.
 bool ParseDecimal(std::string_view text, int32_t& value) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);

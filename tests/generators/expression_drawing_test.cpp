@@ -1,3 +1,4 @@
+#include "scripted_host.h"
 #include "generators/expression_drawing.h"
 
 #include <gtest/gtest.h>
@@ -19,28 +20,12 @@
 namespace pulsor {
 namespace {
 
+using testing::ScriptedHost;
 using testing::Wave;
 using testing::WaveText;
 
 constexpr double ns = 1000;
 
-// Messages are recorded; questions are answered from a list (OK when it
-// runs out).
-class ScriptedHost : public GeneratorHost {
- public:
-  void ShowMessage(std::string_view text) override { shown.emplace_back(text); }
-  bool AskOkCancel(std::string_view text) override {
-    asked.emplace_back(text);
-    if (answers.empty()) return true;
-    const bool answer = answers.front();
-    answers.pop_front();
-    return answer;
-  }
-
-  std::vector<std::string> shown;
-  std::vector<std::string> asked;
-  std::deque<bool> answers;
-};
 
 CSignal Row(int kind, const std::string& name, const std::string& wave, int width = 8) {
   CSignal row = Wave(kind, wave);

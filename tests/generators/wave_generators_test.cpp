@@ -1,3 +1,4 @@
+#include "scripted_host.h"
 #include "generators/wave_generators.h"
 
 #include <gtest/gtest.h>
@@ -13,18 +14,13 @@
 namespace pulsor {
 namespace {
 
+using testing::ScriptedHost;
 using testing::Wave;
 using testing::WaveText;
 
 constexpr double ns = 1000;
 constexpr double us = 1000 * ns;
 
-class ScriptedHost : public GeneratorHost {
- public:
-  void ShowMessage(std::string_view text) override { shown.emplace_back(text); }
-  bool AskOkCancel(std::string_view) override { return true; }
-  std::vector<std::string> shown;
-};
 
 // Stops after `calls` questions.
 class StoppingProgress : public GeneratorProgress {

@@ -1,3 +1,4 @@
+#include "temp_file.h"
 #include "import/la_reader.h"
 
 #include <gtest/gtest.h>
@@ -16,24 +17,11 @@
 namespace pulsor {
 namespace {
 
+using testing::TempFile;
+
 constexpr double kNs = 1000.0;  // ps
 const std::string kData = std::string(PULSOR_TEST_DATA) + "/la/";
 
-class TempFile {
- public:
-  explicit TempFile(const std::string& bytes) {
-    static std::atomic<int> counter{0};
-    path_ = (std::filesystem::temp_directory_path() /
-             ("pulsor_la_" + std::to_string(getpid()) + "_" + std::to_string(counter++) + ".txt"))
-                .string();
-    std::ofstream(path_, std::ios::binary) << bytes;
-  }
-  ~TempFile() { std::remove(path_.c_str()); }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // Answers every question the same way and counts them.
 class CountingPrompt : public YesNoPrompt {
@@ -170,7 +158,7 @@ TEST(AnalyzerImport, TheLimitIsAskedOnceAndNoKeepsTheFirstRows) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.format * 10 + c.answer);
-    TempFile file(c.text);
+    TempFile file(c.text, ".txt");
     CPlsDoc doc;
     CountingPrompt prompt(c.answer);
     const ImportResult result = Load(doc, c.format, file.path(), &prompt, 10);
@@ -181,7 +169,7 @@ TEST(AnalyzerImport, TheLimitIsAskedOnceAndNoKeepsTheFirstRows) {
     EXPECT_EQ(doc.signals[0].edges.back().time, c.last);
   }
   // The NDS reader has no limit.
-  TempFile nds("Sample Rate:1ns/1GHz\n\tNo\tA\n\t0\t0\n\t1\t1\n\t2\t0\n");
+  TempFile nds("Sample Rate:1ns/1GHz\n\tNo\tA\n\t0\t0\n\t1\t1\n\t2\t0\n", ".txt");
   CPlsDoc doc;
   CountingPrompt prompt(false);
   ASSERT_TRUE(Load(doc, ANALYZER_NDS, nds.path(), &prompt, 0).ok);
@@ -216,7 +204,7 @@ TEST(AnalyzerImport, RefusalsLeaveTheChartAlone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    TempFile file(c.text);
+    TempFile file(c.text, ".txt");
     CPlsDoc doc;
     const std::string before = DocumentToJson(doc);
     const ImportResult result = Load(doc, c.format, c.text == "-" ? file.path() + ".none" : file.path());

@@ -1,3 +1,4 @@
+#include "temp_file.h"
 #include "import/serial_pattern_reader.h"
 
 #include <gtest/gtest.h>
@@ -17,24 +18,11 @@
 namespace pulsor {
 namespace {
 
+using testing::TempFile;
+
 constexpr double P = 100000.0;  // CLOCK 10MHz, in ps
 constexpr int kDesktop = 1000;
 
-class TempFile {
- public:
-  explicit TempFile(const std::string& bytes) {
-    static std::atomic<int> counter{0};
-    path_ = (std::filesystem::temp_directory_path() /
-             ("pulsor_serial_" + std::to_string(getpid()) + "_" + std::to_string(counter++) + ".txt"))
-                .string();
-    std::ofstream(path_, std::ios::binary) << bytes;
-  }
-  ~TempFile() { std::remove(path_.c_str()); }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // The value a row shows at time t.
 int32_t At(const CSignal& row, double t) {
@@ -57,7 +45,7 @@ const CSignal& Row(const CPlsDoc& doc, std::string_view name) {
 class SerialReaderTest : public ::testing::Test {
  protected:
   ImportResult Load(const std::string& text, ImportProgress* progress = nullptr) {
-    TempFile file(text);
+    TempFile file(text, ".txt");
     return LoadBySerialPattern(doc, file.path(), kDesktop, progress);
   }
   // Every bit k of the first access as the row shows it at the bit's start
@@ -181,7 +169,7 @@ TEST_F(SerialReaderTest, AccessWaitSeparatesAccesses) {
   EXPECT_EQ(doc.comments.at(1).time1, 6 * P);
 
   CPlsDoc tight;
-  TempFile file("ACCWAIT 0\n" + list);
+  TempFile file("ACCWAIT 0\n" + list, ".txt");
   ASSERT_TRUE(LoadBySerialPattern(tight, file.path(), kDesktop).ok);
   // Duplicates removed (the removal keeps a row's last change point, the
   // last bit's): high, low through both accesses and the period after them,
