@@ -185,12 +185,6 @@ inline constexpr std::string_view LaLineTooLong =
     "指定されたﾌｧｲﾙから有効なﾃﾞｰﾀを読み取れませんでした。(line length error)";
 inline constexpr std::string_view LaTooManyColumns =
     "指定されたﾌｧｲﾙから有効なﾃﾞｰﾀを読み取れませんでした。(too many columns)";
-// The format list of the analyzer dialog, by format index.
-inline constexpr char LaFormatLabel[] = "ﾃﾞｰﾀﾌｫｰﾏｯﾄ(&D)";
-inline constexpr std::array<std::string_view, 3> LaFormatChoices = {
-    "Agilent Technologies 16900ｼﾘｰｽﾞ/1690ｼﾘｰｽﾞ からｴｸｽﾎﾟｰﾄしたCSV形式",
-    "Tektronix TLA5000ｼﾘｰｽﾞ で保存したﾃﾞｰﾀﾃｷｽﾄ",
-    "日本ﾃﾞｰﾀｼｽﾃﾑ株式会社 PLA-2532/5032ｼﾘｰｽﾞ で保存したﾃﾞｰﾀﾃｷｽﾄ"};
 
 // ---- The serial-bus command list reader ---------------------------------------------
 
@@ -291,6 +285,33 @@ inline constexpr char PsmlDialogCaption[] = "PSML原稿ﾌｧｲﾙを開く";
 inline constexpr char WlfDialogCaption[] = "WLFﾌｧｲﾙを開く";
 inline constexpr char AnalyzerDialogCaption[] = "測定機器ﾃﾞｰﾀﾌｧｲﾙを開く";
 inline constexpr char Vt800DialogCaption[] = "VT800用ﾊﾟﾀｰﾝﾌｧｲﾙを開く";
+
+// The format list of the analyzer dialog, by format index.
+inline constexpr char LaFormatLabel[] = "ﾃﾞｰﾀﾌｫｰﾏｯﾄ(&D)";
+inline constexpr std::array<std::string_view, 3> LaFormatChoices = {
+    "Agilent Technologies 16900ｼﾘｰｽﾞ/1690ｼﾘｰｽﾞ からｴｸｽﾎﾟｰﾄしたCSV形式",
+    "Tektronix TLA5000ｼﾘｰｽﾞ で保存したﾃﾞｰﾀﾃｷｽﾄ",
+    "日本ﾃﾞｰﾀｼｽﾃﾑ株式会社 PLA-2532/5032ｼﾘｰｽﾞ で保存したﾃﾞｰﾀﾃｷｽﾄ"};
+
+// The four files of the tester pattern dialog: label, file-dialog caption,
+// filter and default extension of each, in the dialog's order.
+struct Vt800FileField {
+  std::string_view label;
+  std::string_view caption;
+  std::string_view filter;
+  std::string_view defaultExtension;
+};
+inline constexpr std::array<Vt800FileField, 4> Vt800FileFields = {{
+    {"ﾋﾟﾝ名称定義ﾌｧｲﾙ(&N):", "ﾋﾟﾝ名称ﾌｧｲﾙを指定してください",
+     "ﾋﾟﾝ名称定義ﾌｧｲﾙ(*.csv)|*.csv|全て(*.*)|*.*||", "csv"},
+    {"ﾋﾟﾝｸﾞﾙｰﾌﾟ定義ﾌｧｲﾙ(&G):", "ﾋﾟﾝｸﾞﾙｰﾌﾟ定義ﾌｧｲﾙを指定してください",
+     "ﾋﾟﾝｸﾞﾙｰﾌﾟ定義ﾌｧｲﾙ(*.csv)|*.csv|全て(*.*)|*.*||", "csv"},
+    {"信号条件ﾌｧｲﾙ(&D):", "信号条件ﾌｧｲﾙを指定してください",
+     "信号条件ﾌｧｲﾙ(*.csv)|*.csv|全て(*.*)|*.*||", "csv"},
+    {"ﾊﾟﾀｰﾝﾌｧｲﾙ(&P):", "ﾊﾟﾀｰﾝﾌｧｲﾙを指定してください",
+     "ﾊﾟﾀｰﾝﾌｧｲﾙ(*.pat)|*.pat|全て(*.*)|*.*||", "pat"},
+}};
+inline constexpr char Vt800Browse[] = "...";
 
 // The raw-data options, control by control (label, then its choices).
 inline constexpr char RawDataSizeLabel[] = "1ﾃﾞｰﾀのｻｲｽﾞ(&S):";

@@ -1,32 +1,34 @@
 #include "app/cli/command_line.h"
 
+#include <QApplication>
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QStringList>
 #include <algorithm>
 #include <cctype>
 #include <ostream>
 #include <string_view>
 #include <vector>
 
-#include <QApplication>
-#include <QCommandLineOption>
-#include <QCommandLineParser>
-#include <QStringList>
-
-#include "document/document.h"
-#include "document/document_file.h"
-#include "model/time_value.h"
-#include "app/platform/qprocess_runner.h"
 #include "app/cli/render.h"
 #include "app/frame/text_measure.h"
+#include "app/platform/qprocess_runner.h"
+#include "document/document.h"
+#include "document/document_file.h"
 #include "document/document_json.h"
-#include "export/export_settings.h"
 #include "export/eps_writer.h"
+#include "export/export_settings.h"
 #include "export/hdl_writer.h"
 #include "generators/expression_drawing.h"
+#include "import/la_reader.h"
 #include "import/psml_reader.h"
 #include "import/raw_readers.h"
+#include "import/serial_pattern_reader.h"
 #include "import/tdml_reader.h"
 #include "import/vcd_reader.h"
+#include "import/vt800_reader.h"
 #include "import/wlf_reader.h"
+#include "model/time_value.h"
 
 namespace pulsor {
 
@@ -48,7 +50,8 @@ struct Command {
   std::vector<OptionSpec> options;
 };
 
-// The options of the readers that ask for them (the raw-data dialog).
+// The options of the readers that ask for them (the raw-data dialog, the
+// analyzers' question, the tester pattern's files).
 std::vector<OptionSpec> WithReaderOptions(std::vector<OptionSpec> options) {
   for (const OptionSpec& option : std::initializer_list<OptionSpec>{
            {"period", "TIME", "period of a sample or of a character (bin, txt, hex, psml), e.g. 10ns or 100MHz"},
@@ -57,7 +60,12 @@ std::vector<OptionSpec> WithReaderOptions(std::vector<OptionSpec> options) {
            {"bit-order", "lsb|msb", "lsb: bit 0 of each byte first (default); msb: reversed"},
            {"byte-order", "little|big", "byte order of a sample of 2 or 4 bytes (default little)"},
            {"conversion", "bits|bus", "one row per bit (default) or one bus"},
-           {"keep-duplicates", "", "keep change points that repeat the value before them"}}) {
+           {"keep-duplicates", "", "keep change points that repeat the value before them"},
+           {"edge-limit", "N", "change points after which la-a and la-b ask whether to go on (default 154202)"},
+           {"answer", "yes|no", "the answer to that question: go on reading (yes, default) or keep what was read"},
+           {"pin-names", "FILE", "the pin-name file of a vt800 pattern (default: IN's name + _PinNameDefinition.csv)"},
+           {"pin-groups", "FILE", "the pin-group file (default: IN's name + _PinGroupDefinition.csv)"},
+           {"signal-conditions", "FILE", "the signal-condition file (default: IN's name + _SignalCondition.csv)"}}) {
     options.push_back(option);
   }
   return options;
@@ -69,7 +77,9 @@ const std::vector<Command>& Commands() {
        "Prints a chart as one JSON object: the document's stored members, its rows with their\n"
        "change points and masks, marks, comments and cursors. FILE may be any file the editor\n"
        "can open or import. Times are picoseconds.\n",
-       WithReaderOptions({{"from", "FORMAT", "the reader to use (pzt, vcd, wlf, tdml, psml, bin, txt, hex)"},
+       WithReaderOptions({{"from", "FORMAT",
+                           "the reader to use (pzt, vcd, wlf, tdml, psml, bin, txt, hex, la-a, la-b, la-c, vt800, "
+                           "serial)"},
                           {"wlf2vcd", "PATH", "the WLF converter (wlf reader)"}})},
       {"convert", "pulsor convert IN OUT [options]", "read IN and write OUT in another format",
        "Reads IN with the reader chosen by --from or IN's extension and writes OUT with the\n"
@@ -81,24 +91,31 @@ const std::vector<Command>& Commands() {
        "         characters; .psml, or .txt with --from psml), bin (binary data),\n"
        "         txt (a text file of numbers, one per line; only with --from txt), hex (Intel HEX);\n"
        "         psml and the last three need --period.\n"
+       "         la-a, la-b, la-c (logic analyzer exports: Agilent 16900/1690 CSV, Tektronix TLA5000\n"
+       "         data text, PLA-2532/5032 data text; only with --from), vt800 (a tester pattern, .pat,\n"
+       "         with its pin-name, pin-group and signal-condition files beside it or named by options),\n"
+       "         serial (a microwire/SPI/I2C command list; only with --from serial).\n"
        "Writers: pzt, vhd (VHDL stimulus), v (Verilog stimulus), eps (Encapsulated PostScript).\n"
        "\n"
        "--expressions FILE merges the logic and bus expressions of a CSV file (lines such as\n"
        "\"SIGNAL, OUT, A*!B, 5ns\" or \"BUS, SUM, X+Y, 0\") into the chart: each named row takes its\n"
        "expression and is drawn (a missing row is added), then the rows marked for quick update\n"
        "are redrawn. Messages about single expressions are warnings.\n",
-       WithReaderOptions({{"from", "FORMAT", "the reader to use"},
-        {"to", "FORMAT", "the writer to use"},
-        {"wlf2vcd", "PATH", "the WLF converter (wlf reader)"},
-        {"settings", "FILE", "start from an export settings file (.cfg)"},
-        {"signals", "\"A B\"", "the rows to write (vhd, v)"},
-        {"range", "FROM:TO", "the time range to write, relative to the time origin (e.g. 100ns:20us)"},
-        {"from-origin", "", "the written times count from the time origin (vhd, v)"},
-        {"unit", "UNIT", "VHDL delay unit: ps, ns, us or ms"},
-        {"timescale", "SCALE", "Verilog time scale: 1ps, 10ps, 100ps, 1ns, ..., 100us, 1ms"},
-        {"expressions", "FILE", "read the expressions of a CSV file into the chart and draw them"},
-        {"quick-update", "", "redraw every row marked for quick update (done after --expressions)"}})},
-      {"render", "pulsor render FILE OUT [options]", "draw a chart to PNG, SVG or PDF",
+       WithReaderOptions(
+           {{"from", "FORMAT", "the reader to use"},
+            {"to", "FORMAT", "the writer to use"},
+            {"wlf2vcd", "PATH", "the WLF converter (wlf reader)"},
+            {"settings", "FILE", "start from an export settings file (.cfg)"},
+            {"signals", "\"A B\"", "the rows to write (vhd, v)"},
+            {"range", "FROM:TO", "the time range to write, relative to the time origin (e.g. 100ns:20us)"},
+            {"from-origin", "", "the written times count from the time origin (vhd, v)"},
+            {"unit", "UNIT", "VHDL delay unit: ps, ns, us or ms"},
+            {"timescale", "SCALE", "Verilog time scale: 1ps, 10ps, 100ps, 1ns, ..., 100us, 1ms"},
+            {"expressions", "FILE", "read the expressions of a CSV file into the chart and draw them"},
+            {"quick-update", "", "redraw every row marked for quick update (done after --expressions)"}})},
+      {"render",
+       "pulsor render FILE OUT [options]",
+       "draw a chart to PNG, SVG or PDF",
        "Draws a chart to PNG, SVG or PDF (chosen by OUT's extension) exactly as the editor draws it,\n"
        "without what only the screen shows (selection, tracking line).\n"
        "\n"
@@ -224,8 +241,8 @@ class OptionParser {
 
  private:
   void Add(const QStringList& names, const OptionSpec& option) {
-    parser_.addOption(QCommandLineOption(names, QString::fromUtf8(option.description),
-                                         QString::fromLatin1(option.valueName)));
+    parser_.addOption(
+        QCommandLineOption(names, QString::fromUtf8(option.description), QString::fromLatin1(option.valueName)));
     known_ << names;
   }
 
@@ -244,6 +261,10 @@ struct ParsedArgs {
   // The raw-data readers' options as given (empty: the dialog's default).
   std::string period, sampleBytes, radix, bitOrder, byteOrder, conversion;
   bool keepDuplicates = false;
+  // The analyzers' change-point limit and the answer to their question.
+  int64_t edgeLimit = kDefaultAnalyzerEdgeLimit;
+  bool answerYes = true;
+  Vt800Files vt800;
   RenderOptions render;
   std::string error;
 };
@@ -278,14 +299,25 @@ ParsedArgs ArgsFrom(const OptionParser& parser) {
   parsed.byteOrder = text("byte-order");
   parsed.conversion = text("conversion");
   parsed.keepDuplicates = parser.IsSet("keep-duplicates");
+  parsed.vt800 = {text("pin-names"), text("pin-groups"), text("signal-conditions")};
+  if (parser.IsSet("edge-limit")) {
+    const long long limit = ParseUnsigned(text("edge-limit"));
+    if (limit < 0) parsed.error = "--edge-limit wants a number of change points";
+    parsed.edgeLimit = limit;
+  }
+  if (parser.IsSet("answer")) {
+    const std::string answer = Lower(text("answer"));
+    if (answer != "yes" && answer != "no") parsed.error = "--answer wants yes or no";
+    parsed.answerYes = answer == "yes";
+  }
   parsed.quickUpdate = parser.IsSet("quick-update");
   parsed.render.range = parsed.range;
   parsed.render.fit = parser.IsSet("fit");
   parsed.render.pages = parser.IsSet("pages");
   parsed.render.monochrome = parser.IsSet("monochrome");
   if (parsed.render.monochrome && !parsed.render.pages) parsed.error = "--monochrome goes with --pages";
-  if (parsed.render.pages && (parser.IsSet("width") || parser.IsSet("height") || parser.IsSet("range") ||
-                              parsed.render.fit)) {
+  if (parsed.render.pages &&
+      (parser.IsSet("width") || parser.IsSet("height") || parser.IsSet("range") || parsed.render.fit)) {
     parsed.error = "--pages prints with the chart's print settings: --width, --height, --range and --fit do not apply";
   }
   for (const char* name : {"width", "height"}) {
@@ -323,16 +355,53 @@ bool RawOptionsFromArgs(const ParsedArgs& args, int32_t mode, RawImportOptions& 
          choose(args.conversion, {"bits", "bus"}, options.conversionIndex, "conversion");
 }
 
+// A reader's Yes/No question on the command line: answered by --answer,
+// and written out with the answer so the run's output says what happened.
+class AnsweringPrompt : public YesNoPrompt {
+ public:
+  AnsweringPrompt(bool yes, std::ostream& err) : yes_(yes), err_(err) {}
+  bool AskYesNo(std::string_view text, std::string_view) override {
+    err_ << "pulsor: " << ForTerminal(std::string(text)) << " " << (yes_ ? "yes" : "no") << " (--answer)\n";
+    return yes_;
+  }
+
+ private:
+  bool yes_;
+  std::ostream& err_;
+};
+
+// The readers that need --from, and the width a whole record of the
+// analyzers and the serial lists is fitted into when no screen says so.
+constexpr std::string_view kAnalyzerFormats[] = {"la-a", "la-b", "la-c"};
+constexpr int kCommandLineDesktopWidth = 1920;
+
 // Reads IN into the chart with the reader chosen by --from or the extension.
 bool ReadChart(const std::string& path, const ParsedArgs& args, CPlsDoc& doc, std::ostream& err) {
   std::string format = args.from.empty() ? ExtensionOf(path) : Lower(args.from);
   // A .txt file may be anything: the text reader needs --from txt.
   if (args.from.empty() && format == "txt") format.clear();
+  if (args.from.empty() && format == "pat") format = "vt800";
+  const auto analyzer = std::find(std::begin(kAnalyzerFormats), std::end(kAnalyzerFormats), format);
+  // The analyzers and the serial lists write no extension of their own.
+  const bool byOption = !args.from.empty();
   ImportResult imported;
-  if (format == "vcd" || format == "wlf" || format == "bin" || format == "txt" || format == "hex" ||
-      format == "tdml" || format == "psml") {
+  if (format == "vcd" || format == "wlf" || format == "bin" || format == "txt" || format == "hex" || format == "tdml" ||
+      format == "psml" || format == "vt800" ||
+      (byOption && (format == "serial" || analyzer != std::end(kAnalyzerFormats)))) {
     doc.ResetDocument();
-    if (format == "tdml") {
+    if (analyzer != std::end(kAnalyzerFormats)) {
+      AnsweringPrompt prompt(args.answerYes, err);
+      AnalyzerImportOptions options;
+      options.format = static_cast<int32_t>(analyzer - std::begin(kAnalyzerFormats));
+      options.maxEdges = args.edgeLimit;
+      options.desktopWidth = kCommandLineDesktopWidth;
+      options.prompt = &prompt;
+      imported = LoadByLA(doc, path, options);
+    } else if (format == "vt800") {
+      imported = LoadByVT800(doc, path, args.vt800);
+    } else if (format == "serial") {
+      imported = LoadBySerialPattern(doc, path, kCommandLineDesktopWidth);
+    } else if (format == "tdml") {
       imported = LoadByTDML(doc, path);
     } else if (format == "psml") {
       double period = 0;
@@ -378,7 +447,8 @@ bool ReadChart(const std::string& path, const ParsedArgs& args, CPlsDoc& doc, st
   // Like the editor, every file without a reader of its own is read as a
   // chart file, whatever its extension.
   if (!args.from.empty() && format != "pzt") {
-    err << "pulsor: no reader for '" << args.from << "' (known: pzt, vcd, wlf, tdml, psml, bin, txt, hex)\n";
+    err << "pulsor: no reader for '" << args.from
+        << "' (known: pzt, vcd, wlf, tdml, psml, bin, txt, hex, la-a, la-b, la-c, vt800, serial)\n";
     return false;
   }
   ReadResult result = LoadDocumentFile(doc, path);
@@ -412,7 +482,8 @@ bool HdlOptionsFromArgs(const ParsedArgs& args, bool vhdl, HdlExportOptions& opt
   const std::string& unit = vhdl ? args.unit : args.timescale;
   if (!unit.empty()) {
     static const char* const kVhdlUnits[] = {"ps", "ns", "us", "ms"};
-    static const char* const kScales[] = {"1ps", "10ps", "100ps", "1ns", "10ns", "100ns", "1us", "10us", "100us", "1ms"};
+    static const char* const kScales[] = {"1ps",   "10ps", "100ps", "1ns",   "10ns",
+                                          "100ns", "1us",  "10us",  "100us", "1ms"};
     int found = -1;
     if (vhdl) {
       for (int i = 0; i < 4; ++i) found = unit == kVhdlUnits[i] ? i : found;
@@ -500,9 +571,8 @@ class RecordingHost : public GeneratorHost {
 };
 
 bool AnyMarkedForQuickUpdate(const CPlsDoc& doc) {
-  return std::any_of(doc.signals.begin(), doc.signals.end(), [](const CSignal& row) {
-    return row.quickUpdate == 1 && !row.expression.empty();
-  });
+  return std::any_of(doc.signals.begin(), doc.signals.end(),
+                     [](const CSignal& row) { return row.quickUpdate == 1 && !row.expression.empty(); });
 }
 
 // --expressions and --quick-update: the CSV's expressions are drawn, then
@@ -533,8 +603,7 @@ int RunRender(const Command& command, const ParsedArgs& parsed, std::ostream&, s
   return RenderChart(parsed.positional[0], parsed.positional[1], parsed.render, err);
 }
 
-int RunCommand(const Command& command, const std::vector<std::string>& args, std::ostream& out,
-               std::ostream& err) {
+int RunCommand(const Command& command, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   OptionParser parser(command.options);
   if (!parser.Parse(args)) return Usage(command, parser.error(), err);
   if (parser.IsSet("help")) {
@@ -609,9 +678,7 @@ bool IsCommandLineRun(const std::vector<std::string>& args) {
   return !parsed.ok || parsed.help || parsed.version;
 }
 
-std::vector<std::string> EditorFiles(const std::vector<std::string>& args) {
-  return ParseProgramArgs(args).files;
-}
+std::vector<std::string> EditorFiles(const std::vector<std::string>& args) { return ParseProgramArgs(args).files; }
 
 int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (!args.empty()) {

@@ -2,32 +2,40 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QTimer>
 #include <atomic>
+#include <condition_variable>
 #include <fstream>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <thread>
 
+#include "app/dialogs/files/import_option_dialogs.h"
+#include "app/dialogs/files/wlf_dialogs.h"
 #include "app/frame/app_texts.h"
-#include "document/config.h"
-#include "document/undo.h"
 #include "app/frame/application.h"
 #include "app/frame/chart_view.h"
 #include "app/frame/child_frame.h"
 #include "app/frame/main_window.h"
 #include "app/frame/text_measure.h"
 #include "app/platform/qprocess_runner.h"
-#include "app/dialogs/files/raw_import_dialog.h"
-#include "app/dialogs/files/wlf_dialogs.h"
+#include "document/config.h"
+#include "document/undo.h"
 #include "import/import_messages.h"
+#include "import/la_reader.h"
 #include "import/psml_reader.h"
 #include "import/raw_readers.h"
+#include "import/serial_pattern_reader.h"
 #include "import/tdml_reader.h"
 #include "import/vcd_reader.h"
+#include "import/vt800_reader.h"
 #include "import/wlf_reader.h"
 
 namespace pulsor {
@@ -54,8 +62,19 @@ std::string& RunConverterPath() {
   return path;
 }
 
-std::string& StoredConverterPath(CPlsApp* app) {
-  return app ? app->settings().ini.wlf2vcdPath : RunConverterPath();
+std::string& StoredConverterPath(CPlsApp* app) { return app ? app->settings().ini.wlf2vcdPath : RunConverterPath(); }
+
+// The kept analyzer format and pattern files, or, without an application
+// object, settings for this run only.
+IniSettings& KeptImportSettings(CPlsApp* app) {
+  static IniSettings run;
+  return app ? app->settings().ini : run;
+}
+
+// The width of the screen the readers fit a whole record into.
+int DesktopWidth(QWidget* window) {
+  QScreen* screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  return screen ? screen->geometry().width() : 1920;
 }
 
 void ShowMessage(QWidget* parent, std::string_view text) {
@@ -79,6 +98,56 @@ class SharedProgress : public ImportProgress {
   std::atomic<bool> stop_{false};
 };
 
+// A reader's Yes/No question, asked from the worker thread and answered on
+// the user interface thread: the worker waits while the poll timer shows
+// the question. Closing answers every question, pending or later, with No.
+class QueuedPrompt : public YesNoPrompt {
+ public:
+  struct Question {
+    std::string text, caption;
+  };
+
+  bool AskYesNo(std::string_view text, std::string_view caption) override {
+    std::unique_lock lock(mutex_);
+    if (closed_) return false;
+    question_ = Question{std::string(text), std::string(caption)};
+    answered_ = false;
+    changed_.wait(lock, [this] { return answered_ || closed_; });
+    const bool yes = answered_ && answer_;
+    question_.reset();
+    answered_ = false;
+    return yes;
+  }
+
+  // The question waiting for its answer, if any.
+  std::optional<Question> Waiting() {
+    std::lock_guard lock(mutex_);
+    if (answered_) return std::nullopt;
+    return question_;
+  }
+
+  void Answer(bool yes) {
+    std::lock_guard lock(mutex_);
+    answer_ = yes;
+    answered_ = true;
+    changed_.notify_all();
+  }
+
+  void Close() {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::optional<Question> question_;
+  bool answered_ = false;
+  bool answer_ = false;
+  bool closed_ = false;
+};
+
 // One import, from the moment its window is on screen until the window
 // shows the chart or is closed. Deletes itself when done.
 class ImportRun : public QObject {
@@ -91,6 +160,7 @@ class ImportRun : public QObject {
 
   ~ImportRun() override {
     progress_.RequestStop();
+    prompt_.Close();
     if (worker_.joinable()) worker_.join();
   }
 
@@ -100,6 +170,8 @@ class ImportRun : public QObject {
     if (kind_ == IMPORT_WLF && !AskConverter(wlf)) return CloseWindow({});
     if (IsRaw() && !AskRawOptions()) return CloseWindow({});
     if (kind_ == IMPORT_PSML && !AskPsmlPeriod()) return CloseWindow(psmlMessage_);
+    if (kind_ == IMPORT_ANALYZER && !AskAnalyzerFormat()) return CloseWindow({});
+    if (kind_ == IMPORT_VT800 && !AskPatternFiles()) return CloseWindow({});
     if (!child_) return Done();  // closed while an option dialog was open
 
     // The reader fills a document of its own; the window keeps its empty
@@ -108,6 +180,7 @@ class ImportRun : public QObject {
     doc_->ResetDocument();
     doc_->viewWidth = child_->doc().viewWidth;
     doc_->viewHeight = child_->doc().viewHeight;
+    desktopWidth_ = DesktopWidth(frame_);
 
     dialog_ = new QProgressDialog(Text(ui::ImportProgressLabel), Text(ui::ImportCancelButton), 0, 1000, frame_);
     dialog_->setObjectName("importProgress");
@@ -143,6 +216,14 @@ class ImportRun : public QObject {
           result_ = LoadByTDML(*doc_, path_, &measure, &progress_);
           break;
         }
+        case IMPORT_ANALYZER: {
+          analyzer_.desktopWidth = desktopWidth_;
+          analyzer_.prompt = &prompt_;
+          result_ = LoadByLA(*doc_, path_, analyzer_, &progress_);
+          break;
+        }
+        case IMPORT_VT800: result_ = LoadByVT800(*doc_, path_, vt800_, &progress_); break;
+        case IMPORT_SERIAL_PATTERN: result_ = LoadBySerialPattern(*doc_, path_, desktopWidth_, &progress_); break;
         default: result_ = LoadByVCD(*doc_, path_, &progress_); break;
       }
       done_ = true;
@@ -189,7 +270,51 @@ class ImportRun : public QObject {
     return ReadPsmlPeriod(dialog.periodEntry(), psmlPeriod_, psmlMessage_);
   }
 
+  // The analyzer family, starting on the kept one; false when cancelled.
+  bool AskAnalyzerFormat() {
+    IniSettings& kept = KeptImportSettings(app_);
+    CSubOtpLaDlg dialog(kept.analyzerFileFormat, frame_);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    kept.analyzerFileFormat = dialog.format();
+    analyzer_.format = dialog.format();
+    analyzer_.maxEdges = kept.analyzerMaxEdges;
+    return true;
+  }
+
+  // The four files of a tester pattern, starting on the kept ones; the
+  // paths are kept when the dialog is accepted. False when cancelled.
+  bool AskPatternFiles() {
+    IniSettings& kept = KeptImportSettings(app_);
+    COtpVt800Dlg dialog({kept.vt800PinNamePath, kept.vt800PinGroupPath, kept.vt800PinDefinePath, kept.vt800PatternPath},
+                        frame_);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    const COtpVt800Dlg::Paths paths = dialog.paths();
+    kept.vt800PinNamePath = paths[COtpVt800Dlg::PIN_NAMES];
+    kept.vt800PinGroupPath = paths[COtpVt800Dlg::PIN_GROUPS];
+    kept.vt800PinDefinePath = paths[COtpVt800Dlg::SIGNAL_CONDITIONS];
+    kept.vt800PatternPath = paths[COtpVt800Dlg::PATTERN];
+    path_ = paths[COtpVt800Dlg::PATTERN];
+    // An empty field means the file beside the pattern.
+    vt800_ = {paths[COtpVt800Dlg::PIN_NAMES], paths[COtpVt800Dlg::PIN_GROUPS], paths[COtpVt800Dlg::SIGNAL_CONDITIONS]};
+    return true;
+  }
+
+  // Shows the reader's question, if one waits, and passes the answer back.
+  void AnswerQuestion() {
+    std::optional<QueuedPrompt::Question> question = prompt_.Waiting();
+    if (!question) return;
+    asking_ = true;
+    const QMessageBox::StandardButton answer = QMessageBox::warning(
+        frame_, Text(question->caption), Text(question->text), QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    asking_ = false;
+    prompt_.Answer(answer == QMessageBox::Yes);
+  }
+
   void Poll() {
+    // The question's message box runs its own event loop, in which the
+    // timer keeps firing.
+    if (asking_) return;
+    AnswerQuestion();
     // The button's signal and a cancel of the dialog itself both count.
     if (dialog_ && dialog_->wasCanceled()) progress_.RequestStop();
     if (dialog_ && !progress_.stopRequested()) dialog_->setValue(static_cast<int>(progress_.fraction() * 1000));
@@ -240,13 +365,22 @@ class ImportRun : public QObject {
   RawImportOptions raw_;
   double psmlPeriod_ = 0;
   std::string psmlMessage_;
+  AnalyzerImportOptions analyzer_;
+  Vt800Files vt800_;
+  int desktopWidth_ = 1920;
+  QueuedPrompt prompt_;
+  bool asking_ = false;
 };
 
 void RunImportCommand(CMainFrame& frame, CPlsApp* app, const ImportCommand& command) {
-  QString path = FileChooser() ? FileChooser()(&frame, command)
-                               : AskOpenFileName(&frame, QString::fromUtf8(ui::ImportFileDialogCaption),
-                                                 command.filter, command.defaultExtension);
-  if (path.isEmpty()) return;
+  // The tester pattern's four files are asked for by its own dialog.
+  QString path;
+  if (command.kind != IMPORT_VT800) {
+    path = FileChooser() ? FileChooser()(&frame, command)
+                         : AskOpenFileName(&frame, QString::fromUtf8(ui::ImportFileDialogCaption), command.filter,
+                                           command.defaultExtension);
+    if (path.isEmpty()) return;
+  }
   CChildFrame* child = frame.NewChart(false);
   auto* run = new ImportRun(frame, *child, app, command.kind, path.toStdString());
   // The reader starts once the empty window is on screen.
@@ -276,13 +410,17 @@ QString AskOpenFileName(QWidget* parent, const QString& caption, std::string_vie
 }
 
 void AddImportCommands(CMainFrame& frame, QMenu& menu, CPlsApp* app) {
+  // In the order of the import codes.
   static const std::pair<ImportKind, const char*> kReaders[] = {{IMPORT_BINARY, "actionImportBinary"},
-                                                               {IMPORT_TEXT, "actionImportText"},
-                                                               {IMPORT_INTEL_HEX, "actionImportIntelHex"},
-                                                               {IMPORT_VCD, "actionImportVcd"},
-                                                               {IMPORT_PSML, "actionImportPsml"},
-                                                               {IMPORT_TDML, "actionImportTdml"},
-                                                               {IMPORT_WLF, "actionImportWlf"}};
+                                                                {IMPORT_TEXT, "actionImportText"},
+                                                                {IMPORT_INTEL_HEX, "actionImportIntelHex"},
+                                                                {IMPORT_VCD, "actionImportVcd"},
+                                                                {IMPORT_WLF, "actionImportWlf"},
+                                                                {IMPORT_PSML, "actionImportPsml"},
+                                                                {IMPORT_ANALYZER, "actionImportAnalyzer"},
+                                                                {IMPORT_TDML, "actionImportTdml"},
+                                                                {IMPORT_VT800, "actionImportVt800"},
+                                                                {IMPORT_SERIAL_PATTERN, "actionImportSerialPattern"}};
   for (const auto& [kind, name] : kReaders) {
     const ImportCommand* command = FindImportCommand(kind);
     if (!command) continue;
@@ -292,9 +430,8 @@ void AddImportCommands(CMainFrame& frame, QMenu& menu, CPlsApp* app) {
     const QStringList prompt = Text(command->prompt).split('\n');
     if (!prompt.isEmpty()) action->setStatusTip(prompt.front());
     if (prompt.size() > 1) action->setToolTip(prompt[1]);
-    QObject::connect(action, &QAction::triggered, &frame, [&frame, app, command] {
-      RunImportCommand(frame, app, *command);
-    });
+    QObject::connect(action, &QAction::triggered, &frame,
+                     [&frame, app, command] { RunImportCommand(frame, app, *command); });
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The open-as-waveform commands of the file menu: each asks for a file, opens
-// a new untitled chart window, and once that window is on screen reads the
-// file into a document of its own off the user interface thread, with a
+// The open-as-waveform commands of the file menu: each asks for a file (the
+// tester pattern asks for its four in its own dialog), opens a new untitled
+// chart window, and once that window is on screen reads the file into a
+// document of its own off the user interface thread, with a
 // progress dialog whose cancel button stops the reader. A complete chart
 // replaces the window's empty one; a failed or cancelled read closes the
 // window, so no half-read chart stays open.
@@ -20,9 +21,9 @@ namespace pulsor {
 class CMainFrame;
 class CPlsApp;
 
-// Adds the commands whose readers exist (binary, text, Intel HEX, VCD and
-// WLF) to `menu`. `app` holds the stored converter path; without one the
-// path lasts for this run only.
+// Adds the ten open-as-waveform commands to `menu`. `app` keeps the
+// converter path, the analyzer format and the tester pattern files between
+// imports; without one they last for this run only.
 void AddImportCommands(CMainFrame& frame, QMenu& menu, CPlsApp* app);
 
 // Asks where the file to import is; an empty text means the user cancelled.

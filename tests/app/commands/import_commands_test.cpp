@@ -2,10 +2,15 @@
 // answered through the chooser hook, every dialog and message box as a user
 // would answer it, and the reader runs on its worker thread as in the editor.
 
+#include "app/commands/import_commands.h"
+
+#include <gtest/gtest.h>
+
 #include <QAction>
-#include <QComboBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMessageBox>
@@ -15,15 +20,13 @@
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 
+#include "app/dialogs/files/import_option_dialogs.h"
+#include "app/dialogs/files/wlf_dialogs.h"
 #include "app/frame/application.h"
 #include "app/frame/chart_view.h"
 #include "app/frame/child_frame.h"
-#include "app/commands/import_commands.h"
 #include "app/frame/main_window.h"
-#include "app/dialogs/files/raw_import_dialog.h"
-#include "app/dialogs/files/wlf_dialogs.h"
 #include "import/import_messages.h"
 #include "import/vcd_reader.h"
 #include "import/wlf_reader.h"
@@ -67,13 +70,30 @@ class ImportCommandsTest : public ::testing::Test {
     fs::remove_all(dir_);
   }
 
-  // Every message box is read and closed; the converter dialog, when it
-  // shows, gets `converter_` and is accepted.
+  // Every message box is read and closed (a question gets `answerYes_`);
+  // the converter dialog, when it shows, gets `converter_` and is accepted,
+  // the analyzer dialog `laFormat_`, the pattern dialog `vt800Paths_`.
   void AnswerModal() {
     QWidget* modal = QApplication::activeModalWidget();
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
       messages_.push_back(box->text().toStdString());
-      box->accept();
+      if (box->button(QMessageBox::No)) {
+        box->button(answerYes_ ? QMessageBox::Yes : QMessageBox::No)->click();
+      } else {
+        box->accept();
+      }
+    } else if (auto* la = qobject_cast<CSubOtpLaDlg*>(modal)) {
+      shownLaFormats_.push_back(la->findChild<QListWidget*>("formats")->currentRow());
+      if (laFormat_ < 0) return la->reject();
+      la->findChild<QListWidget*>("formats")->setCurrentRow(laFormat_);
+      la->accept();
+    } else if (auto* vt800 = qobject_cast<COtpVt800Dlg*>(modal)) {
+      shownVt800Paths_.push_back(vt800->paths());
+      const char* names[] = {"pinNames", "pinGroups", "signalConditions", "pattern"};
+      for (int i = 0; i < 4; ++i) {
+        vt800->findChild<QLineEdit*>(names[i])->setText(QString::fromStdString(vt800Paths_[i]));
+      }
+      vt800->accept();
     } else if (auto* psml = qobject_cast<COtpPsmlDlg*>(modal)) {
       psml->findChild<QLineEdit*>("period")->setText(QString::fromStdString(rawPeriod_));
       psml->accept();
@@ -148,6 +168,11 @@ class ImportCommandsTest : public ::testing::Test {
   std::string rawPeriod_ = "10ns";
   std::vector<std::string> rawCaptions_;
   std::vector<bool> rawRadixEnabled_;
+  bool answerYes_ = true;
+  int laFormat_ = 0;  // -1 cancels
+  std::vector<int> shownLaFormats_;
+  COtpVt800Dlg::Paths vt800Paths_;
+  std::vector<COtpVt800Dlg::Paths> shownVt800Paths_;
 };
 
 TEST_F(ImportCommandsTest, MenuHoldsTheCommandsWithReaders) {
@@ -155,10 +180,9 @@ TEST_F(ImportCommandsTest, MenuHoldsTheCommandsWithReaders) {
   ASSERT_NE(menu, nullptr);
   QStringList texts;
   for (QAction* action : menu->actions()) texts << action->text();
-  EXPECT_EQ(texts, (QStringList{QString::fromUtf8(ui::MenuImportBinary), QString::fromUtf8(ui::MenuImportText),
-                                 QString::fromUtf8(ui::MenuImportIntelHex), QString::fromUtf8(ui::MenuImportVcd),
-                                 QString::fromUtf8(ui::MenuImportPsml), QString::fromUtf8(ui::MenuImportTdml),
-                                 QString::fromUtf8(ui::MenuImportWlf)}));
+  QStringList expected;
+  for (const ImportCommand& command : ImportCommands) expected << QString::fromUtf8(command.menuText);
+  EXPECT_EQ(texts, expected);
 }
 
 TEST_F(ImportCommandsTest, IntelHexAsksItsOptionsAndOpensTheChart) {
@@ -294,6 +318,111 @@ TEST_F(ImportCommandsTest, CancelStopsTheReaderAndClosesTheWindow) {
   cancel->click();
   ASSERT_TRUE(WaitForNoWindow());
   EXPECT_TRUE(messages_.empty());
+}
+
+// ---- Analyzers, tester patterns, serial-bus lists ------------------------------------------
+
+std::string TogglingCsv(int lines) {
+  std::string text = "CLK,Time\n";
+  for (int i = 0; i < lines; ++i) text += std::to_string(i % 2) + "," + std::to_string(i) + "\n";
+  return text;
+}
+
+TEST_F(ImportCommandsTest, AnalyzerAsksItsFormatAndKeepsIt) {
+  app_.settings().ini.analyzerFileFormat = 2;
+  laFormat_ = 1;
+  Import("actionImportAnalyzer", std::string(PULSOR_TEST_DATA) + "/la/tek.txt");
+  CChildFrame* child = WaitForChart();
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(askedKinds_, std::vector<int>{IMPORT_ANALYZER});
+  EXPECT_EQ(shownLaFormats_, std::vector<int>{2});  // the kept choice first
+  EXPECT_EQ(app_.settings().ini.analyzerFileFormat, 1);
+  EXPECT_EQ(RowNames(*child), (std::vector<std::string>{"CLK", "ADDR", "DATA"}));
+  EXPECT_FALSE(child->doc().IsModified());
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(ImportCommandsTest, AnalyzerLimitQuestionIsAskedOnTheScreen) {
+  const fs::path data = dir_ / "toggling.csv";
+  std::ofstream(data) << TogglingCsv(20);
+  app_.settings().ini.analyzerMaxEdges = 10;
+  for (bool yes : {false, true}) {
+    SCOPED_TRACE(yes);
+    answerYes_ = yes;
+    messages_.clear();
+    Import("actionImportAnalyzer", data.string());
+    CChildFrame* child = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          child = frame_->ActiveChild();
+          return child && !child->doc().signals.empty() && !Importing();
+        },
+        kWaitMs));
+    EXPECT_EQ(messages_, std::vector<std::string>{Utf8(msg::LaTooManyEdges)});
+    ASSERT_EQ(child->doc().signals.size(), 1u);
+    EXPECT_EQ(child->doc().signals[0].name, "CLK");
+    EXPECT_EQ(child->doc().signals[0].edges.size(), yes ? 20u : 11u);
+    child->close();
+    ASSERT_TRUE(WaitForNoWindow());
+  }
+}
+
+TEST_F(ImportCommandsTest, CancelledAnalyzerDialogClosesTheWindowAndKeepsTheFormat) {
+  app_.settings().ini.analyzerFileFormat = 1;
+  laFormat_ = -1;
+  Import("actionImportAnalyzer", std::string(PULSOR_TEST_DATA) + "/la/tek.txt");
+  ASSERT_TRUE(WaitForNoWindow());
+  EXPECT_EQ(shownLaFormats_, std::vector<int>{1});
+  EXPECT_EQ(app_.settings().ini.analyzerFileFormat, 1);
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(ImportCommandsTest, TesterPatternAsksItsFourFilesAndKeepsThem) {
+  const std::string data = std::string(PULSOR_TEST_DATA) + "/vt800/";
+  app_.settings().ini.vt800PatternPath = "/kept/old.pat";
+  // The companions left empty are the files beside the pattern.
+  vt800Paths_ = {data + "demo_PinNameDefinition.csv", "", "", data + "demo.pat"};
+  Import("actionImportVt800", "unused");
+  CChildFrame* child = WaitForChart();
+  ASSERT_NE(child, nullptr);
+  EXPECT_TRUE(askedKinds_.empty());  // no file dialog of its own
+  ASSERT_EQ(shownVt800Paths_.size(), 1u);
+  EXPECT_EQ(shownVt800Paths_[0][COtpVt800Dlg::PATTERN], "/kept/old.pat");
+  EXPECT_EQ(app_.settings().ini.vt800PinNamePath, vt800Paths_[0]);
+  EXPECT_EQ(app_.settings().ini.vt800PinGroupPath, "");
+  EXPECT_EQ(app_.settings().ini.vt800PatternPath, vt800Paths_[3]);
+  EXPECT_GE(child->doc().signals.size(), 3u);
+  EXPECT_EQ(child->doc().signals[0].name, "P1");
+  EXPECT_TRUE(messages_.empty());
+
+  // A pattern that cannot be opened ends with its message and no window.
+  child->close();
+  ASSERT_TRUE(WaitForNoWindow());
+  vt800Paths_ = {data + "demo_PinNameDefinition.csv", data + "demo_PinGroupDefinition.csv",
+                 data + "demo_SignalCondition.csv", (dir_ / "missing.pat").string()};
+  Import("actionImportVt800", "unused");
+  ASSERT_TRUE(WaitForNoWindow());
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], Utf8(msg::Vt800PatternNotOpened));
+}
+
+TEST_F(ImportCommandsTest, SerialListOpensItsChartOrItsMessage) {
+  const fs::path list = dir_ / "spi.txt";
+  std::ofstream(list) << "MODE 1\nCLOCK 10MHz\nACCWAIT 0\nOPCODE WREN W 00000110 0 0\nWREN\n";
+  Import("actionImportSerialPattern", list.string());
+  CChildFrame* child = WaitForChart();
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(RowNames(*child), (std::vector<std::string>{"CS", "SCK", "SI", "SO", ""}));
+  ASSERT_EQ(child->doc().comments.size(), 1u);
+  EXPECT_TRUE(messages_.empty());
+
+  child->close();
+  ASSERT_TRUE(WaitForNoWindow());
+  std::ofstream(list) << "CLOCK 10MHz\nREAD 0101\n";
+  Import("actionImportSerialPattern", list.string());
+  ASSERT_TRUE(WaitForNoWindow());
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find("READ"), std::string::npos);
 }
 
 // ---- The search for the converter --------------------------------------------------------

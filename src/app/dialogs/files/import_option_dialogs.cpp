@@ -1,15 +1,19 @@
-#include "app/dialogs/files/raw_import_dialog.h"
+#include "app/dialogs/files/import_option_dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "app/commands/import_commands.h"
 #include "import/import_messages.h"
 
 namespace pulsor {
@@ -111,5 +115,66 @@ COtpPsmlDlg::COtpPsmlDlg(QWidget* parent) : QDialog(parent), period_(new QLineEd
 }
 
 std::string COtpPsmlDlg::periodEntry() const { return period_->text().toStdString(); }
+
+CSubOtpLaDlg::CSubOtpLaDlg(int format, QWidget* parent) : QDialog(parent), formats_(new QListWidget(this)) {
+  setObjectName("CSubOtpLaDlg");
+  setWindowTitle(Text(ui::AnalyzerDialogCaption));
+  formats_->setObjectName("formats");
+  for (std::string_view choice : ui::LaFormatChoices) formats_->addItem(Text(choice));
+  const int count = static_cast<int>(ui::LaFormatChoices.size());
+  formats_->setCurrentRow(format >= 0 && format < count ? format : 0);
+  // Every entry in view, and a double-click opens with it.
+  formats_->setMinimumWidth(formats_->sizeHintForColumn(0) + 2 * formats_->frameWidth() + 8);
+  formats_->setFixedHeight(formats_->sizeHintForRow(0) * count + 2 * formats_->frameWidth() + 4);
+  connect(formats_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+  auto* label = new QLabel(Text(ui::LaFormatLabel), this);
+  label->setBuddy(formats_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(label);
+  layout->addWidget(formats_);
+  layout->addWidget(OpenAndCancel(this));
+  formats_->setFocus();
+}
+
+int CSubOtpLaDlg::format() const { return std::max(0, formats_->currentRow()); }
+
+COtpVt800Dlg::COtpVt800Dlg(const Paths& paths, QWidget* parent) : QDialog(parent) {
+  static constexpr const char* kEditNames[] = {"pinNames", "pinGroups", "signalConditions", "pattern"};
+  static constexpr const char* kBrowseNames[] = {"browsePinNames", "browsePinGroups", "browseSignalConditions",
+                                                 "browsePattern"};
+  setObjectName("COtpVt800Dlg");
+  setWindowTitle(Text(ui::Vt800DialogCaption));
+  auto* grid = new QGridLayout;
+  for (int i = 0; i < 4; ++i) {
+    auto* edit = new QLineEdit(QString::fromStdString(paths[i]), this);
+    edit->setObjectName(kEditNames[i]);
+    edit->setMinimumWidth(360);
+    auto* label = new QLabel(Text(ui::Vt800FileFields[i].label), this);
+    label->setBuddy(edit);
+    auto* browse = new QPushButton(Text(ui::Vt800Browse), this);
+    browse->setObjectName(kBrowseNames[i]);
+    browse->setAutoDefault(false);
+    connect(browse, &QPushButton::clicked, this, [this, i] { Browse(i); });
+    grid->addWidget(label, i, 0);
+    grid->addWidget(edit, i, 1);
+    grid->addWidget(browse, i, 2);
+    edits_[i] = edit;
+  }
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(grid);
+  layout->addWidget(OpenAndCancel(this));
+}
+
+COtpVt800Dlg::Paths COtpVt800Dlg::paths() const {
+  Paths paths;
+  for (int i = 0; i < 4; ++i) paths[i] = edits_[i]->text().trimmed().toStdString();
+  return paths;
+}
+
+void COtpVt800Dlg::Browse(int file) {
+  const ui::Vt800FileField& field = ui::Vt800FileFields[file];
+  QString path = AskOpenFileName(this, Text(field.caption), field.filter, field.defaultExtension);
+  if (!path.isEmpty()) edits_[file]->setText(path);
+}
 
 }  // namespace pulsor
