@@ -181,8 +181,8 @@ TEST_F(CommandLineFiles, DumpPrintsEveryRowAsValidJson) {
   QJsonDocument json = QJsonDocument::fromJson(QByteArray::fromStdString(run.out), &error);
   ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
   QJsonObject top = json.object();
-  for (const char* key : {"rows", "marks", "comments", "cursors", "originTime", "leftTime", "tickTime",
-                          "tickSpacing", "tickStep", "rulerMode", "grids", "hiddenRanges"}) {
+  for (const char* key : {"rows", "marks", "comments", "cursors", "originTime", "leftTime", "tickTime", "tickSpacing",
+                          "tickStep", "rulerMode", "grids", "hiddenRanges"}) {
     EXPECT_TRUE(top.contains(key)) << key;
   }
   EXPECT_EQ(top["originTime"].toDouble(), 5000);
@@ -288,8 +288,8 @@ TEST_F(CommandLineFiles, ReadsRawDataWithTheDialogsOptions) {
 
   const std::string bin = Path("data.bin");
   ASSERT_TRUE(WriteFileAtomically(bin, std::string("\x12\x34", 2)));
-  run = RunWith({"dump", bin, "--period", "100MHz", "--sample-bytes", "2", "--byte-order", "big", "--conversion",
-                 "bus"});
+  run =
+      RunWith({"dump", bin, "--period", "100MHz", "--sample-bytes", "2", "--byte-order", "big", "--conversion", "bus"});
   ASSERT_EQ(run.status, kExitOk) << run.err;
   rows = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object()["rows"].toArray();
   EXPECT_EQ(rows[0].toObject()["edges"].toArray()[0].toArray()[2].toString(), "1234");
@@ -302,6 +302,99 @@ TEST_F(CommandLineFiles, ReadsRawDataWithTheDialogsOptions) {
   run = RunWith({"dump", bin, "--period", "10ns", "--sample-bytes", "3"});
   EXPECT_EQ(run.status, kExitUsage);
   EXPECT_NE(run.err.find("--sample-bytes"), std::string::npos);
+}
+
+// The names of the rows of a dump, and the change-point count of row `row`.
+std::vector<std::string> RowNamesOf(const std::string& json) {
+  std::vector<std::string> names;
+  for (const QJsonValue& row : QJsonDocument::fromJson(QByteArray::fromStdString(json)).object()["rows"].toArray()) {
+    names.push_back(row.toObject()["name"].toString().toStdString());
+  }
+  return names;
+}
+int EdgeCountOf(const std::string& json, int row) {
+  QJsonArray rows = QJsonDocument::fromJson(QByteArray::fromStdString(json)).object()["rows"].toArray();
+  return static_cast<int>(rows[row].toObject()["edges"].toArray().size());
+}
+
+TEST_F(CommandLineFiles, ReadsAnalyzerExportsWithTheLimitQuestionAnsweredByAnOption) {
+  const std::string data = std::string(PULSOR_TEST_DATA) + "/la/";
+  CliRun run = RunWith({"dump", data + "tek.txt", "--from", "la-b"});
+  ASSERT_EQ(run.status, kExitOk) << run.err;
+  EXPECT_EQ(RowNamesOf(run.out), (std::vector<std::string>{"CLK", "ADDR", "DATA"}));
+  run = RunWith({"dump", data + "nds.txt", "--from=LA-C"});
+  ASSERT_EQ(run.status, kExitOk) << run.err;
+  EXPECT_FALSE(RowNamesOf(run.out).empty());
+
+  std::string csv = "CLK,Time\n";
+  for (int i = 0; i < 20; ++i) csv += std::to_string(i % 2) + "," + std::to_string(i) + "\n";
+  const std::string toggling = Path("toggling.csv");
+  ASSERT_TRUE(WriteFileAtomically(toggling, csv));
+  const struct {
+    std::vector<std::string> extra;
+    int edges;
+    const char* said;
+  } cases[] = {
+      {{}, 20, ""},                                    // the default limit is far away
+      {{"--edge-limit", "10"}, 20, "yes (--answer)"},  // asked, and the default answer goes on
+      {{"--edge-limit", "10", "--answer", "no"}, 11, "no (--answer)"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"dump", toggling, "--from", "la-a"};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    run = RunWith(args);
+    SCOPED_TRACE(c.edges);
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    EXPECT_EQ(EdgeCountOf(run.out, 0), c.edges);
+    if (*c.said) {
+      EXPECT_NE(run.err.find("処理を続行しますか?"), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+    } else {
+      EXPECT_TRUE(run.err.empty()) << run.err;
+    }
+  }
+
+  // The analyzers write no extension of their own: without --from a CSV is
+  // read as a chart. Bad option values are usage errors.
+  EXPECT_EQ(RunWith({"dump", toggling}).status, kExitFailed);
+  run = RunWith({"dump", toggling, "--from", "la-a", "--answer", "maybe"});
+  EXPECT_EQ(run.status, kExitUsage);
+  EXPECT_NE(run.err.find("--answer wants yes or no"), std::string::npos) << run.err;
+  run = RunWith({"dump", toggling, "--from", "la-a", "--edge-limit", "many"});
+  EXPECT_EQ(run.status, kExitUsage);
+  EXPECT_NE(run.err.find("--edge-limit"), std::string::npos) << run.err;
+}
+
+TEST_F(CommandLineFiles, ReadsTesterPatternsAndSerialLists) {
+  const std::string data = std::string(PULSOR_TEST_DATA) + "/vt800/";
+  // By extension, with the companion files beside the pattern.
+  CliRun run = RunWith({"dump", data + "demo.pat"});
+  ASSERT_EQ(run.status, kExitOk) << run.err;
+  const std::vector<std::string> rows = RowNamesOf(run.out);
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(rows[0], "P1");
+
+  // Elsewhere, named by options; a missing one ends with the reader's message.
+  const std::string pattern = Path("moved.pat");
+  fs::copy_file(data + "demo.pat", pattern);
+  run =
+      RunWith({"convert", pattern, Path("out.pzt"), "--pin-names", data + "demo_PinNameDefinition.csv", "--pin-groups",
+               data + "demo_PinGroupDefinition.csv", "--signal-conditions", data + "demo_SignalCondition.csv"});
+  ASSERT_EQ(run.status, kExitOk) << run.err;
+  EXPECT_TRUE(fs::exists(Path("out.pzt")));
+  run = RunWith({"dump", pattern, "--from", "vt800"});
+  EXPECT_EQ(run.status, kExitFailed);
+  EXPECT_NE(run.err.find("ﾋﾟﾝ名称定義ﾌｧｲﾙを開くことができませんでした。"), std::string::npos) << run.err;
+
+  const std::string list = Path("spi.txt");
+  ASSERT_TRUE(WriteFileAtomically(list, "CLOCK 10MHz\nACCWAIT 0\nOPCODE WREN W 00000110 0 0\nWREN\n"));
+  run = RunWith({"dump", list, "--from", "serial"});
+  ASSERT_EQ(run.status, kExitOk) << run.err;
+  EXPECT_EQ(RowNamesOf(run.out), (std::vector<std::string>{"CS", "SCK", "SI", "SO", ""}));
+  ASSERT_TRUE(WriteFileAtomically(list, "CLOCK 10MHz\nWRITE 0101\n"));
+  run = RunWith({"dump", list, "--from", "serial"});
+  EXPECT_EQ(run.status, kExitFailed);
+  EXPECT_NE(run.err.find("ｺﾏﾝﾄﾞ WRITE は未定義です。"), std::string::npos) << run.err;
 }
 
 TEST_F(CommandLineFiles, FailuresAndUsageErrors) {
@@ -333,7 +426,6 @@ TEST_F(CommandLineFiles, FailuresAndUsageErrors) {
     EXPECT_TRUE(run.out.empty());
   }
 }
-
 
 TEST_F(CommandLineFiles, ImportsAVcdFromASimulator) {
   CliRun run = RunWith({"dump", std::string(PULSOR_TEST_DATA) + "/vcd/counter_iverilog.vcd"});
