@@ -13,13 +13,15 @@
 
 namespace pulsor::fuzz {
 
-// The path of an in-memory file that holds exactly `data`.
-inline std::string MemoryFile(const uint8_t* data, size_t size) {
-  static const int fd = [] {
-    const int made = memfd_create("fuzz-input", 0);
-    if (made < 0) std::abort();
-    return made;
-  }();
+// The path of an in-memory file that holds exactly `data`. A reader that
+// takes several files gets one per `slot` (0 to 3).
+inline std::string MemoryFile(const uint8_t* data, size_t size, int slot = 0) {
+  static int fds[4] = {-1, -1, -1, -1};
+  int& fd = fds[slot & 3];
+  if (fd < 0) {
+    fd = memfd_create("fuzz-input", 0);
+    if (fd < 0) std::abort();
+  }
   if (ftruncate(fd, 0) != 0) std::abort();
   size_t written = 0;
   while (written < size) {

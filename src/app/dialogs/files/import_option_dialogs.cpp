@@ -154,6 +154,7 @@ COtpVt800Dlg::COtpVt800Dlg(const Paths& paths, QWidget* parent) : QDialog(parent
     auto* browse = new QPushButton(Text(ui::Vt800Browse), this);
     browse->setObjectName(kBrowseNames[i]);
     browse->setAutoDefault(false);
+    browse->setFixedWidth(browse->fontMetrics().horizontalAdvance(browse->text()) + 24);
     connect(browse, &QPushButton::clicked, this, [this, i] { Browse(i); });
     grid->addWidget(label, i, 0);
     grid->addWidget(edit, i, 1);
