@@ -139,6 +139,7 @@ CompareSummary CompareCharts(const CPlsDoc& first, const CPlsDoc& second, const 
       mark.flags = 7;
       mark.labelOffset = 0;
       marks.push_back(std::move(mark));
+      summary.list.push_back({std::string(FirstLine(row.name)), stretch.start, stretch.end, stretch.note});
       ++summary.differences;
     }
   }

@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "document/document.h"
 
@@ -22,10 +23,18 @@ struct CompareOptions {
   bool alignSecond = false;  // read the second chart relative to its time origin
 };
 
+// One marked stretch, in the result's absolute times.
+struct CompareDifference {
+  std::string row;  // the first line of the row's name
+  double start = 0, end = 0;
+  std::string note;  // the mark's text
+};
+
 struct CompareSummary {
   int comparedRows = 0;   // rows found in both charts
   int differences = 0;    // marked stretches
   int rowsDiffering = 0;  // compared rows with at least one marked stretch
+  std::vector<CompareDifference> list;
 };
 
 // Fills `result` (its rows and marks are replaced; its time origin, zoom and

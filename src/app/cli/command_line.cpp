@@ -28,6 +28,7 @@
 #include "import/vcd_reader.h"
 #include "import/vt800_reader.h"
 #include "import/wlf_reader.h"
+#include "measure/chart_compare.h"
 #include "model/time_value.h"
 
 namespace pulsor {
@@ -128,6 +129,18 @@ const std::vector<Command>& Commands() {
         {"fit", "", "show the whole chart"},
         {"pages", "", "print the chart's pages into a PDF with its print settings"},
         {"monochrome", "", "with --pages: print black on white whatever the chart's settings say"}}},
+      {"compare", "pulsor compare A B OUT [options]", "compare two charts row by row",
+       "Compares chart B against chart A (either may be any file the editor can open or import)\n"
+       "and writes OUT, a chart of A's logic rows and buses that B holds under the same name (a bus\n"
+       "of the same width too): every stretch where B differs is X, red and dotted, with a red mark\n"
+       "naming both values. Times are compared as they stand, or counted from each chart's time\n"
+       "origin.\n"
+       "\n"
+       "Exit status: 0 the charts agree, 1 they differ (the differences are counted on standard\n"
+       "error), 2 a chart could not be read or OUT not written, or a usage error.\n",
+       {{"align-origin", "", "count both charts' times from their time origins"},
+        {"align-first", "", "start comparing at A's time origin"},
+        {"align-second", "", "read B relative to its time origin"}}},
   };
   return commands;
 }
@@ -598,6 +611,36 @@ int RunConvert(const Command& command, const ParsedArgs& parsed, std::ostream&, 
   return WriteChart(doc, parsed.positional[1], parsed, err);
 }
 
+// Like diff: 0 the same, 1 different, 2 trouble.
+int RunCompare(const Command& command, const ParsedArgs& parsed, const OptionParser& parser, std::ostream& err) {
+  constexpr int kDiffer = 1, kTrouble = 2;
+  if (parsed.positional.size() != 3) return Usage(command, "expects A, B and OUT", err);
+  CPlsDoc first, second, result;
+  if (!ReadChart(parsed.positional[0], parsed, first, err)) return kTrouble;
+  if (!ReadChart(parsed.positional[1], parsed, second, err)) return kTrouble;
+  CompareOptions options;
+  options.alignFirst = parser.IsSet("align-origin") || parser.IsSet("align-first");
+  options.alignSecond = parser.IsSet("align-origin") || parser.IsSet("align-second");
+  result.ResetDocument();
+  const CompareSummary summary = CompareCharts(first, second, options, result);
+  std::string message;
+  if (!SaveDocumentFile(result, parsed.positional[2], &message)) {
+    err << "pulsor: " << ForTerminal(message) << "\n";
+    return kTrouble;
+  }
+  if (summary.comparedRows == 0) err << "pulsor: the charts have no logic row or bus in common\n";
+  if (summary.differences == 0) return kExitOk;
+  err << "pulsor: " << summary.differences << (summary.differences == 1 ? " difference" : " differences") << " in "
+      << summary.rowsDiffering << " of " << summary.comparedRows << (summary.comparedRows == 1 ? " row" : " rows")
+      << "\n";
+  const double origin = result.timeAxis.originTime;
+  for (const CompareDifference& difference : summary.list) {
+    err << "  " << difference.row << "  " << FormatTime(difference.start - origin) << " - "
+        << FormatTime(difference.end - origin) << "  " << difference.note << "\n";
+  }
+  return kDiffer;
+}
+
 int RunRender(const Command& command, const ParsedArgs& parsed, std::ostream&, std::ostream& err) {
   if (parsed.positional.size() != 2) return Usage(command, "expects FILE and OUT", err);
   return RenderChart(parsed.positional[0], parsed.positional[1], parsed.render, err);
@@ -621,6 +664,7 @@ int RunCommand(const Command& command, const std::vector<std::string>& args, std
   if (!parsed.error.empty()) return Usage(command, parsed.error, err);
   if (command.name == "dump") return RunDump(command, parsed, out, err);
   if (command.name == "convert") return RunConvert(command, parsed, out, err);
+  if (command.name == "compare") return RunCompare(command, parsed, parser, err);
   return RunRender(command, parsed, out, err);
 }
 

@@ -31,7 +31,8 @@ TEST(CommandLine, HelpListsEveryCommand) {
   CliRun run = RunWith({"--help"});
   EXPECT_EQ(run.status, kExitOk);
   for (const char* line : {"pulsor [FILE...]", "pulsor dump FILE", "pulsor convert IN OUT [options]",
-                           "pulsor render FILE OUT [options]", "pulsor --help, pulsor COMMAND --help"}) {
+                           "pulsor render FILE OUT [options]", "pulsor compare A B OUT [options]",
+                           "pulsor --help, pulsor COMMAND --help"}) {
     EXPECT_NE(run.out.find(line), std::string::npos) << line;
   }
   CliRun commandHelp = RunWith({"convert", "--help"});
@@ -147,6 +148,7 @@ TEST(CommandLine, FileArgumentsAreTheEditors) {
 #include <filesystem>
 
 #include "../document/chart_fixture.h"
+#include "../model/wave_text.h"
 #include "../document/scratch_mount.h"
 #include "document/atomic_file.h"
 #include "document/document_file.h"
@@ -395,6 +397,38 @@ TEST_F(CommandLineFiles, ReadsTesterPatternsAndSerialLists) {
   run = RunWith({"dump", list, "--from", "serial"});
   EXPECT_EQ(run.status, kExitFailed);
   EXPECT_NE(run.err.find("ｺﾏﾝﾄﾞ WRITE は未定義です。"), std::string::npos) << run.err;
+}
+
+TEST_F(CommandLineFiles, CompareExitsLikeDiffAndWritesTheMarkedChart) {
+  auto save = [this](const char* name, const char* wave) {
+    CPlsDoc doc;
+    doc.ResetDocument();
+    CSignal row = testing::Wave(KIND_SIGNAL, wave);
+    row.name = "S";
+    doc.signals.push_back(row);
+    const std::string path = Path(name);
+    EXPECT_TRUE(SaveDocumentFile(doc, path, nullptr));
+    return path;
+  };
+  const std::string reference = save("reference.pzt", "0 L, 10 H, 20 L, 30 L");
+  const std::string late = save("late.pzt", "0 L, 12 H, 20 L, 30 L");
+
+  CliRun run = RunWith({"compare", reference, reference, Path("same.pzt")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(run.err.empty()) << run.err;
+
+  run = RunWith({"compare", reference, late, Path("diff.pzt")});
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_NE(run.err.find("1 difference in 1 of 1 row"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("[1]H [2]L"), std::string::npos) << run.err;
+  CPlsDoc written;
+  ASSERT_TRUE(LoadDocumentFile(written, Path("diff.pzt")).ok());
+  EXPECT_EQ(testing::WaveText(written.signals[0]), "0 L, 10 X, 12 H, 20 L, 30 L");
+  ASSERT_EQ(written.marks.size(), 1u);
+
+  // Trouble is 2, as with diff: a chart that cannot be read, a usage error.
+  EXPECT_EQ(RunWith({"compare", reference, Path("missing.pzt"), Path("x.pzt")}).status, 2);
+  EXPECT_EQ(RunWith({"compare", reference, late}).status, 2);
 }
 
 TEST_F(CommandLineFiles, FailuresAndUsageErrors) {
