@@ -25,6 +25,7 @@
 #include "app/commands/import_commands.h"
 #include "app/commands/menu_command.h"
 #include "app/commands/print_commands.h"
+#include "app/commands/compare_command.h"
 #include "app/commands/export_commands.h"
 #include "app/dialogs/editing/new_chart_dialog.h"
 #include "app/dialogs/editing/signal_dialog.h"
@@ -113,6 +114,7 @@ void CMainFrame::CreateMenus() {
   settingsMenu_ = file->addMenu(Text(ui::MenuFileExportSettings));
   settingsMenu_->setObjectName("menuExportSettings");
   AddExportCommands(this, exportMenu_, settingsMenu_);
+  AddCompareCommand(*this, *file);
   file->addSeparator();
   printCommands_ = new PrintCommands(this);
   printCommands_->AddFileCommands(file);
