@@ -87,6 +87,23 @@ inline constexpr char EpsCancelButton[] = "ｷｬﾝｾﾙ";
 inline constexpr char DialogOk[] = "OK";
 inline constexpr char DialogCancel[] = "ｷｬﾝｾﾙ";
 
+// ---- The data exports (binary, text, Intel HEX): CPtoDlg ----
+inline constexpr char DataRunButton[] = "実行";
+inline constexpr char DataCancelButton[] = "ｷｬﾝｾﾙ";
+inline constexpr char DataWidthLabel[] = "ﾃﾞｰﾀ幅(&W):";
+inline constexpr char DataWidthUnit[] = "ﾋﾞｯﾄ";
+inline constexpr char DataWidthItems[][4] = {"8", "16", "32", "64", "128", "256"};
+inline constexpr char DataEndianLabel[] = "多ﾊﾞｲﾄ時のｴﾝﾃﾞｨｱﾝ(&E):";
+inline constexpr char DataEndianItems[][64] = {"ﾘﾄﾙ（下位ﾊﾞｲﾄを先に出力）", "ﾋﾞｯｸﾞ（上位ﾊﾞｲﾄを先に出力）"};
+inline constexpr char DataSignalListLabel[] = "信号名ﾘｽﾄ(&L):";
+inline constexpr char DataSignalListNote[] = "ﾀﾞﾌﾞﾙｸﾘｯｸで組み合わせに追加できます。";
+inline constexpr char DataPeriodGroup[] = "ﾋﾟﾘｵﾄﾞ（ｻﾝﾌﾟﾘﾝｸﾞ間隔）の設定";
+inline constexpr char DataPeriodClock[] = "ｸﾛｯｸ信号";
+inline constexpr char DataPeriodFixed[] = "周期、もしくは周波数";
+inline constexpr char DataPeriodScale[] = "時間目盛り";
+inline constexpr char DataEdgeItems[][16] = {"立上り", "立下り", "両ｴｯｼﾞ"};
+inline constexpr char DataFromOrigin[] = "原点基準(&0)";
+
 }  // namespace pulsor::ui
 
 namespace pulsor::msg {
@@ -161,5 +178,31 @@ inline constexpr std::string_view EpsTextNotWritable =
 // fine zoom). (Our own text.)
 inline constexpr std::string_view EpsPageTooLarge =
     "出力する図が大きすぎます。\r\n\r\n時間の範囲を狭くするか、表示の倍率を下げてください。";
+
+// ---- The data exports (binary, text, Intel HEX) ----
+inline constexpr std::string_view DataPeriodUnreadable =
+    "ﾋﾟﾘｵﾄﾞを時間値、もしくは周波数として認識できません。\r\n\r\n単位付きの有効な値を正しく入力してください。";
+inline constexpr std::string_view DataNoTimeScale = "有効な時間目盛りの幅が選択されていません。";
+inline constexpr std::string_view DataNoClock = "有効なｸﾛｯｸが選択されていません。";
+// %s is the step number of the writer.
+inline constexpr std::string_view DataInternalError = "内部ｴﾗｰが発生しました。(SaveAsOther%s)";
+inline constexpr std::string_view DataBitCount =
+    "信号の組み合わせに指定された信号の数と、ﾃﾞｰﾀ幅に指定されたﾋﾞｯﾄ数が異なっています。\r\n\r\n信号の総数とﾃﾞｰﾀ幅を合わせてください。";
+inline constexpr std::string_view DataNotLowHigh =
+    "処理対象の信号にL、H以外の論理値が使用されています。\r\n\r\nこれらの論理値はすべてLとして処理を続行します。";
+inline constexpr std::string_view DataBusNotBinary =
+    "ﾊﾞｽ値に0、1以外の値が使用されています。\r\n\r\nこれらの値はすべて0として処理を続行します。";
+// A sampling step of 0: a period of 0, or a sampling clock without a period.
+// (Our own text.)
+inline constexpr std::string_view DataZeroStep =
+    "ｻﾝﾌﾟﾘﾝｸﾞ間隔が0になっています。\r\n\r\n0より大きいﾋﾟﾘｵﾄﾞを指定してください。";
+// More data than any user wants in one file; %s is the size in bytes the
+// export would write. (Our own text.)
+inline constexpr std::string_view DataTooLarge =
+    "出力するﾃﾞｰﾀが大きすぎます。(%sﾊﾞｲﾄ)\r\n\r\nﾋﾟﾘｵﾄﾞを長くするか、時間の範囲を狭くしてください。";
+// Segment addresses reach 1 MiB; further records would land on the first
+// ones again. (Our own text.)
+inline constexpr std::string_view DataHexTooLarge =
+    "Intel HEX形式で出力できるﾃﾞｰﾀは1Mﾊﾞｲﾄ(1048576ﾊﾞｲﾄ)までです。\r\n\r\nﾋﾟﾘｵﾄﾞを長くするか、時間の範囲を狭くしてください。";
 
 }  // namespace pulsor::msg

@@ -16,6 +16,7 @@
 #include "document/document.h"
 #include "document/document_file.h"
 #include "document/document_json.h"
+#include "export/data_writer.h"
 #include "export/eps_writer.h"
 #include "export/export_settings.h"
 #include "export/hdl_writer.h"
@@ -96,7 +97,19 @@ const std::vector<Command>& Commands() {
        "         data text, PLA-2532/5032 data text; only with --from), vt800 (a tester pattern, .pat,\n"
        "         with its pin-name, pin-group and signal-condition files beside it or named by options),\n"
        "         serial (a microwire/SPI/I2C command list; only with --from serial).\n"
-       "Writers: pzt, vhd (VHDL stimulus), v (Verilog stimulus), eps (Encapsulated PostScript).\n"
+       "Writers: pzt, vhd (VHDL stimulus), v (Verilog stimulus), eps (Encapsulated PostScript),\n"
+       "         bin, txt, hex (data words: raw bytes, a line of hexadecimal digits per word, Intel HEX;\n"
+       "         a .txt OUT is the text data writer).\n"
+       "\n"
+       "The data writers (bin, txt, hex) sample the chart and write one word per instant: --signals\n"
+       "\"EXPR\" is the combination (terms joined by \"+\": a row, BUS[7..0], BUS[3], constant bits\n"
+       "such as 0110), --word-bits its width, --byte-order the order of the bytes. The instants are\n"
+       "the edges of a clock row (--clock NAME, --edge rise|fall|both), a fixed period (--period\n"
+       "TIME or frequency), or the step of a time scale (--scale N: N counts from 0 in the list the\n"
+       "data dialog shows, the view's scale unit width first when set, then the time-scale rows\n"
+       "from top to bottom). --clock and --scale win over --period, which also serves a bin, txt\n"
+       "or hex reader. --range FROM:TO limits the instants; --from-origin aligns them to the time\n"
+       "origin. What is not given comes from the chart's export settings (or --settings).\n"
        "\n"
        "--expressions FILE merges the logic and bus expressions of a CSV file (lines such as\n"
        "\"SIGNAL, OUT, A*!B, 5ns\" or \"BUS, SUM, X+Y, 0\") into the chart: each named row takes its\n"
@@ -109,7 +122,12 @@ const std::vector<Command>& Commands() {
             {"settings", "FILE", "start from an export settings file (.cfg)"},
             {"signals", "\"A B\"", "the rows to write (vhd, v)"},
             {"range", "FROM:TO", "the time range to write, relative to the time origin (e.g. 100ns:20us)"},
-            {"from-origin", "", "the written times count from the time origin (vhd, v)"},
+            {"from-origin", "", "the written times count from the time origin (vhd, v); the sampling instants "
+                                "are aligned to it (bin, txt, hex)"},
+            {"word-bits", "8|16|32|64|128|256", "bits per data word (bin, txt, hex)"},
+            {"clock", "NAME", "sample at the edges of this clock row (bin, txt, hex)"},
+            {"edge", "rise|fall|both", "the clock edges sampled (default rise)"},
+            {"scale", "N", "sample every step of time-scale entry N, counting from 0 (bin, txt, hex)"},
             {"unit", "UNIT", "VHDL delay unit: ps, ns, us or ms"},
             {"timescale", "SCALE", "Verilog time scale: 1ps, 10ps, 100ps, 1ns, ..., 100us, 1ms"},
             {"expressions", "FILE", "read the expressions of a CSV file into the chart and draw them"},
@@ -269,6 +287,8 @@ struct ParsedArgs {
   std::string from, to;
   std::string wlf2vcd, settings, signals, range, unit, timescale;
   bool fromOrigin = false;
+  // The data writers' sampling and word.
+  std::string wordBits, clock, edge, scale;
   std::string expressions;
   bool quickUpdate = false;
   // The raw-data readers' options as given (empty: the dialog's default).
@@ -304,6 +324,10 @@ ParsedArgs ArgsFrom(const OptionParser& parser) {
   parsed.unit = text("unit");
   parsed.timescale = text("timescale");
   parsed.fromOrigin = parser.IsSet("from-origin");
+  parsed.wordBits = text("word-bits");
+  parsed.clock = text("clock");
+  parsed.edge = text("edge");
+  parsed.scale = text("scale");
   parsed.expressions = text("expressions");
   parsed.period = text("period");
   parsed.sampleBytes = text("sample-bytes");
@@ -512,6 +536,68 @@ bool HdlOptionsFromArgs(const ParsedArgs& args, bool vhdl, HdlExportOptions& opt
   return true;
 }
 
+// The data writers' options: the chart's stored ones, then what the command
+// line says.
+bool DataOptionsFromArgs(const CPlsDoc& doc, const ParsedArgs& args, DataExportOptions& options, std::ostream& err) {
+  HdlExportOptions range;
+  range.area = options.area;
+  if (!HdlOptionsFromArgs(args, true, range, err)) return false;
+  options.area = range.area;
+  if (args.fromOrigin) options.fromOrigin = true;
+  if (!args.signals.empty()) options.combination = args.signals;
+  const auto choose = [&err](const std::string& given, std::initializer_list<const char*> names, int32_t& index,
+                             const char* option) {
+    if (given.empty()) return true;
+    int32_t i = 0;
+    for (const char* name : names) {
+      if (Lower(given) == name) {
+        index = i;
+        return true;
+      }
+      ++i;
+    }
+    err << "pulsor convert: --" << option << " wants";
+    for (const char* name : names) err << " " << name;
+    err << "\n";
+    return false;
+  };
+  if (!choose(args.wordBits, {"8", "16", "32", "64", "128", "256"}, options.width, "word-bits") ||
+      !choose(args.byteOrder, {"little", "big"}, options.endian, "byte-order") ||
+      !choose(args.edge, {"rise", "fall", "both"}, options.periodEdge, "edge")) {
+    return false;
+  }
+  if (!args.clock.empty() && !args.scale.empty()) {
+    err << "pulsor convert: give one of --clock and --scale\n";
+    return false;
+  }
+  if (!args.clock.empty()) {
+    const std::vector<std::string> clocks = DataClockList(doc.signals);
+    const auto found = std::find(clocks.begin(), clocks.end(), args.clock);
+    if (found == clocks.end()) {
+      err << "pulsor convert: --clock: the chart has no clock row named '" << args.clock << "'\n";
+      return false;
+    }
+    options.periodMode = DATA_PERIOD_CLOCK;
+    options.periodClock = static_cast<int32_t>(found - clocks.begin());
+    options.periodClockName = args.clock;
+  } else if (!args.scale.empty()) {
+    const std::vector<std::string> scales = DataTimeScaleList(doc);
+    const long long n = ParseUnsigned(args.scale);
+    if (n < 0 || n >= static_cast<long long>(scales.size())) {
+      err << "pulsor convert: --scale wants an entry of the chart's time-scale list, 0 to "
+          << static_cast<long long>(scales.size()) - 1 << " (" << scales.size() << " entries)\n";
+      return false;
+    }
+    options.periodMode = DATA_PERIOD_SCALE;
+    options.periodScale = static_cast<int32_t>(n);
+    options.periodScaleText = scales[static_cast<size_t>(n)];
+  } else if (!args.period.empty()) {
+    options.periodMode = DATA_PERIOD_FIXED;
+    options.periodText = args.period;
+  }
+  return true;
+}
+
 // Writes OUT with the writer chosen by --to or the extension; gives the exit
 // status.
 int WriteChart(CPlsDoc& doc, const std::string& path, const ParsedArgs& args, std::ostream& err) {
@@ -549,8 +635,15 @@ int WriteChart(CPlsDoc& doc, const std::string& path, const ParsedArgs& args, st
       options.area = range.area;
     }
     result = WriteEps(doc, options, path);
+  } else if (format == "bin" || format == "txt" || format == "hex") {
+    const ExportFormat data = format == "bin"   ? ExportFormat::Binary
+                              : format == "txt" ? ExportFormat::Text
+                                                : ExportFormat::IntelHex;
+    DataExportOptions options = DataExportOptions::FromSettings(doc.exportSettings);
+    if (!DataOptionsFromArgs(doc, args, options, err)) return kExitUsage;
+    result = WriteDataExport(doc, data, options, path);
   } else {
-    err << "pulsor: no writer for '" << format << "' (known: pzt, vhd, v, eps)\n";
+    err << "pulsor: no writer for '" << format << "' (known: pzt, vhd, v, eps, bin, txt, hex)\n";
     return kExitUsage;
   }
   for (const std::string& warning : result.warnings) err << "pulsor: warning: " << ForTerminal(warning) << "\n";

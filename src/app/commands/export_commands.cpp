@@ -9,8 +9,10 @@
 
 #include "app/frame/app_texts.h"
 #include "app/frame/chart_view.h"
+#include "app/dialogs/files/data_export_dialog.h"
 #include "app/dialogs/files/export_dialogs.h"
 #include "app/frame/main_window.h"
+#include "export/data_writer.h"
 #include "export/eps_writer.h"
 #include "export/export_messages.h"
 #include "export/export_settings.h"
@@ -128,6 +130,13 @@ void RunExportCommand(CMainFrame* frame, ExportFormat format) {
           doc, frame, [&](EpsExportOptions& options) { return CPtoEPSDlg(options, title, frame).exec(); },
           [&](const EpsExportOptions& options) { return WriteEps(doc, options, file); });
       break;
+    case ExportFormat::Binary:
+    case ExportFormat::Text:
+    case ExportFormat::IntelHex:
+      RunWithDialogs<DataExportOptions>(
+          doc, frame, [&](DataExportOptions& options) { return CPtoDlg(options, doc, title, frame).exec(); },
+          [&](const DataExportOptions& options) { return WriteDataExport(doc, format, options, file); });
+      break;
     default:
       break;
   }
@@ -163,7 +172,8 @@ void RestoreSettingsCommand(CMainFrame* frame) {
 // The formats whose writers the editor runs; the others' menu items come
 // with their writers.
 bool HasWriter(ExportFormat format) {
-  return format == ExportFormat::Eps || format == ExportFormat::Vhdl || format == ExportFormat::Verilog;
+  return format == ExportFormat::Eps || format == ExportFormat::Vhdl || format == ExportFormat::Verilog ||
+         format == ExportFormat::Binary || format == ExportFormat::Text || format == ExportFormat::IntelHex;
 }
 
 }  // namespace

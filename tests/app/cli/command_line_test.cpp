@@ -649,3 +649,67 @@ TEST_F(CommandLineFiles, AFullOrReadOnlyDiskKeepsThePreviousOutput) {
 
 }  // namespace
 }  // namespace pulsor
+
+namespace pulsor {
+namespace {
+
+TEST_F(CommandLineFiles, ConvertsAChartToDataWords) {
+  CPlsDoc doc;
+  CSignal bus;
+  bus.kind = KIND_BUS;
+  bus.name = "DATA";
+  bus.busWidth = 16;
+  bus.radix = RADIX_HEX;
+  bus.edges = {testing::Edge(0, LV_BUS), testing::Edge(20000, LV_BUS), testing::Edge(40000, LV_BUS)};
+  bus.edges[0].text = "12AB";
+  bus.edges[1].text = "00FF";
+  bus.edges[2].text = "0";
+  doc.AppendSignal(bus);
+  const std::string chart = Path("data.pzt");
+  ASSERT_TRUE(SaveDocumentFile(doc, chart, nullptr));
+
+  CliRun bin = RunWith({"convert", chart, Path("out.bin"), "--signals", "DATA", "--word-bits", "16", "--byte-order",
+                        "big", "--period", "10ns", "--range", "0ns:20ns"});
+  ASSERT_EQ(bin.status, kExitOk) << bin.err;
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(Path("out.bin"), bytes));
+  EXPECT_EQ(bytes, "\x12\xAB\x12\xAB");
+
+  // A .txt output is the text writer; the stored settings carry nothing
+  // over between runs, so every option is given again.
+  CliRun txt = RunWith({"convert", chart, Path("out.txt"), "--signals", "DATA[7..0]", "--period=20ns"});
+  ASSERT_EQ(txt.status, kExitOk) << txt.err;
+  ASSERT_TRUE(ReadWholeFile(Path("out.txt"), bytes));
+  EXPECT_EQ(bytes, "AB\r\nFF\r\n");
+
+  CliRun hex = RunWith({"convert", chart, Path("out.dat"), "--to", "hex", "--signals", "DATA[7..0]", "--period",
+                        "20ns", "--from-origin", "--range", "0ns:40ns"});
+  ASSERT_EQ(hex.status, kExitOk) << hex.err;
+  ASSERT_TRUE(ReadWholeFile(Path("out.dat"), bytes));
+  // 0 lies on the grid and is taken; 20ns is the next step.
+  EXPECT_EQ(bytes, ":020000020000FC\r\n:02000000ABFF54\r\n:00000001FF\r\n");
+
+  const struct {
+    std::vector<std::string> extra;
+    int status;
+    const char* said;
+  } refusals[] = {
+      {{"--word-bits", "12"}, kExitUsage, "--word-bits"},
+      {{"--clock", "CLK"}, kExitUsage, "CLK"},
+      {{"--scale", "0"}, kExitUsage, "--scale"},
+      {{"--edge", "up", "--period", "10ns"}, kExitUsage, "--edge"},
+      {{"--word-bits", "32", "--period", "10ns"}, kExitFailed, "信号の組み合わせ"},
+  };
+  for (const auto& r : refusals) {
+    std::vector<std::string> args = {"convert", chart, Path("refused.bin"), "--signals", "DATA"};
+    args.insert(args.end(), r.extra.begin(), r.extra.end());
+    CliRun run = RunWith(args);
+    EXPECT_EQ(run.status, r.status) << run.err;
+    EXPECT_NE(run.err.find(r.said), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(Path("refused.bin")));
+  }
+  EXPECT_NE(RunWith({"convert", "--help"}).out.find("--scale N"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pulsor

@@ -32,6 +32,7 @@
 #include "app/commands/export_commands.h"
 #include "app/frame/main_window.h"
 #include "document/document_file.h"
+#include "export/data_writer.h"
 #include "export/export_messages.h"
 #include "export/export_settings.h"
 
@@ -181,7 +182,8 @@ TEST_F(ExportMenu, MenuHoldsTheWrittenFormatsAndNeedsARow) {
   ASSERT_NE(menu, nullptr);
   QStringList texts;
   for (QAction* action : menu->actions()) texts << action->text();
-  EXPECT_EQ(texts, (QStringList{Q(ui::MenuExportEps), Q(ui::MenuExportVhdl), Q(ui::MenuExportVerilog)}));
+  EXPECT_EQ(texts, (QStringList{Q(ui::MenuExportBinary), Q(ui::MenuExportText), Q(ui::MenuExportIntelHex),
+                                Q(ui::MenuExportEps), Q(ui::MenuExportVhdl), Q(ui::MenuExportVerilog)}));
   Q_EMIT menu->aboutToShow();
   for (QAction* action : menu->actions()) EXPECT_FALSE(action->isEnabled());  // no chart
 
@@ -357,6 +359,65 @@ TEST_F(ExportMenu, TimeAreaDialogRefusesAReversedRangeAndTakesAGoodOne) {
             "\tA <= '1';\r\n"
             "  wait;\r\n"  // A's next change lies past the range's end
             "end process;\r\n");
+}
+
+TEST_F(ExportMenu, IntelHexThroughTheDataDialogAfterAWrongBitCount) {
+  CPlsDoc& doc = OpenChart();
+  answers_.push_back(Path("data"));
+  DialogScript script;
+  QString title;
+  script.Then([&](QDialog* dialog) {
+    EXPECT_EQ(dialog->objectName(), "CPtoDlg");
+    title = dialog->windowTitle();
+    EXPECT_EQ(Child<QPushButton>(dialog, "ok")->text(), Q(ui::DataRunButton));
+    EXPECT_EQ(Child<QComboBox>(dialog, "width")->count(), 6);
+    // A new chart samples every fixed period: only the period edit is on.
+    EXPECT_TRUE(Child<QRadioButton>(dialog, "periodFixed")->isChecked());
+    EXPECT_TRUE(Child<QLineEdit>(dialog, "periodText")->isEnabled());
+    EXPECT_FALSE(Child<QComboBox>(dialog, "edge")->isEnabled());
+    Child<QRadioButton>(dialog, "periodClock")->click();
+    EXPECT_FALSE(Child<QLineEdit>(dialog, "periodText")->isEnabled());
+    EXPECT_TRUE(Child<QComboBox>(dialog, "edge")->isEnabled());
+    EXPECT_TRUE(Child<QComboBox>(dialog, "clockList")->isEnabled());
+    EXPECT_FALSE(Child<QComboBox>(dialog, "scaleList")->isEnabled());
+    Child<QRadioButton>(dialog, "periodFixed")->click();
+    auto* text = Child<QLineEdit>(dialog, "combination");
+    text->setText("A");
+    auto* list = Child<QListWidget>(dialog, "signalList");
+    QListWidgetItem* bus = list->item(2);
+    list->scrollToItem(bus);
+    DoubleClick(list->viewport(), list->visualItemRect(bus).center());
+    EXPECT_EQ(text->text(), "A+DATA[0..7]");
+    Child<QLineEdit>(dialog, "periodText")->setText("10ns");
+    Child<QPushButton>(dialog, "ok")->click();
+  });
+  QString refused, refusedCaption;
+  script.Then(ReadMessage(&refused, &refusedCaption));
+  QString reopened;
+  script.Then([&](QDialog* dialog) {
+    reopened = Child<QLineEdit>(dialog, "combination")->text();
+    Child<QLineEdit>(dialog, "combination")->setText("DATA");
+    Child<QPushButton>(dialog, "ok")->click();
+  });
+  QString done, doneCaption;
+  script.Then(ReadMessage(&done, &doneCaption));
+  Run("menuExport", 32971);
+  EXPECT_TRUE(script.finished());
+
+  ASSERT_EQ(requests_.size(), 1u);
+  EXPECT_EQ(requests_[0].filter, Q(ui::FilterExportIntelHex));
+  const QString expectedTitle = Q(ui::TitleExportIntelHex).replace("%s", Path("data.hex"));
+  EXPECT_EQ(title, expectedTitle);
+  EXPECT_EQ(refused, Shown(msg::DataBitCount));
+  EXPECT_EQ(refusedCaption, Q(ui::AppTitle));
+  EXPECT_EQ(reopened, "A+DATA[0..7]");
+  EXPECT_EQ(done, Shown(msg::SaveCompleted));
+  EXPECT_EQ(doneCaption, expectedTitle);
+  // The bus holds 1F up to the chart's end at 50ns: five samples.
+  EXPECT_EQ(FileBytes(Path("data.hex").toStdString()),
+            ":020000020000FC\r\n" + IntelHexRecord(0, 0, std::string(5, '\x1F')) + ":00000001FF\r\n");
+  EXPECT_EQ(doc.exportSettings.data, "DATA");
+  EXPECT_EQ(doc.exportSettings.periodText, "10ns");
 }
 
 TEST_F(ExportMenu, EpsWritesAPostScriptFile) {

@@ -24,7 +24,8 @@ namespace {
 QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 std::string Std(const QString& text) { return text.toUtf8().toStdString(); }
 
-// OK and Cancel under a dialog, with the program's own button texts.
+}  // namespace
+
 QDialogButtonBox* AddOkCancel(QDialog* dialog, const char* okText, const char* cancelText) {
   auto* buttons = new QDialogButtonBox(dialog);
   QPushButton* ok = buttons->addButton(Text(okText), QDialogButtonBox::AcceptRole);
@@ -43,14 +44,10 @@ QPushButton* TimeAreaButton(QDialog* dialog) {
   return button;
 }
 
-// The range dialog works on a copy; the option dialog takes it over only
-// when the range dialog ends with OK.
 void EditArea(QWidget* parent, TimeRangeSetting& area) {
   CTimeAreaDlg dialog(area, parent);
   if (dialog.exec() == QDialog::Accepted) area = dialog.range();
 }
-
-}  // namespace
 
 // ---- CTimeAreaDlg -------------------------------------------------------------
 

@@ -12,6 +12,8 @@
 #include "export/hdl_writer.h"
 
 class QButtonGroup;
+class QDialogButtonBox;
+class QPushButton;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -20,6 +22,13 @@ class QListWidgetItem;
 class QRadioButton;
 
 namespace pulsor {
+
+// Shared by the option dialogs: OK and Cancel under a dialog with the
+// program's own button texts; the time-range button; the time-range dialog
+// over a copy of `area`, which takes the dialog's range only on OK.
+QDialogButtonBox* AddOkCancel(QDialog* dialog, const char* okText, const char* cancelText);
+QPushButton* TimeAreaButton(QDialog* dialog);
+void EditArea(QWidget* parent, TimeRangeSetting& area);
 
 class CTimeAreaDlg : public QDialog {
   Q_OBJECT
