@@ -9,8 +9,10 @@
 
 #include "app/frame/app_texts.h"
 #include "app/frame/chart_view.h"
+#include "app/dialogs/files/analog_export_dialogs.h"
 #include "app/dialogs/files/export_dialogs.h"
 #include "app/frame/main_window.h"
+#include "export/analog_writer.h"
 #include "export/eps_writer.h"
 #include "export/export_messages.h"
 #include "export/export_settings.h"
@@ -128,6 +130,20 @@ void RunExportCommand(CMainFrame* frame, ExportFormat format) {
           doc, frame, [&](EpsExportOptions& options) { return CPtoEPSDlg(options, title, frame).exec(); },
           [&](const EpsExportOptions& options) { return WriteEps(doc, options, file); });
       break;
+    case ExportFormat::Analog:
+      RunWithDialogs<AnalogExportOptions>(
+          doc, frame,
+          [&](AnalogExportOptions& options) {
+            // The profile list follows the rows each time the dialog opens.
+            RebuildVoltageProfiles(doc.signals, doc.exportSettings.voltageProfiles);
+            auto askImport = [frame] {
+              return AskFile(frame, {false, Text(ui::AnalogImportCaption), Text(ui::FilterSettings),
+                                     Text(ui::ExtensionSettings)});
+            };
+            return CPtoTxtAnaDlg(options, doc.exportSettings.voltageProfiles, title, askImport, frame).exec();
+          },
+          [&](const AnalogExportOptions& options) { return WriteAnalog(doc, options, file); });
+      break;
     default:
       break;
   }
@@ -163,7 +179,8 @@ void RestoreSettingsCommand(CMainFrame* frame) {
 // The formats whose writers the editor runs; the others' menu items come
 // with their writers.
 bool HasWriter(ExportFormat format) {
-  return format == ExportFormat::Eps || format == ExportFormat::Vhdl || format == ExportFormat::Verilog;
+  return format == ExportFormat::Eps || format == ExportFormat::Vhdl || format == ExportFormat::Verilog ||
+         format == ExportFormat::Analog;
 }
 
 }  // namespace

@@ -181,7 +181,8 @@ TEST_F(ExportMenu, MenuHoldsTheWrittenFormatsAndNeedsARow) {
   ASSERT_NE(menu, nullptr);
   QStringList texts;
   for (QAction* action : menu->actions()) texts << action->text();
-  EXPECT_EQ(texts, (QStringList{Q(ui::MenuExportEps), Q(ui::MenuExportVhdl), Q(ui::MenuExportVerilog)}));
+  EXPECT_EQ(texts, (QStringList{Q(ui::MenuExportEps), Q(ui::MenuExportAnalog), Q(ui::MenuExportVhdl),
+                                Q(ui::MenuExportVerilog)}));
   Q_EMIT menu->aboutToShow();
   for (QAction* action : menu->actions()) EXPECT_FALSE(action->isEnabled());  // no chart
 
@@ -438,6 +439,92 @@ TEST_F(ExportMenu, SettingsSaveAndRestoreRoundTrip) {
   EXPECT_TRUE(script.finished());
   EXPECT_EQ(failed, Shown(msg::SettingsNotRead));
   EXPECT_EQ(doc.exportSettings, saved);
+}
+
+
+// The analog export: OK without a chosen row is refused and the dialog opens
+// again; the edits write into the profile at once; the copy dialog stays
+// open without a destination; the table of the chosen row is written.
+TEST_F(ExportMenu, AnalogProfilesEditedCopiedAndWritten) {
+  CPlsDoc& doc = OpenChart();
+  answers_.push_back(Path("wave"));  // the extension comes from the format
+  DialogScript script;
+  QStringList listed;
+  bool enabledWithoutRow = true;
+  script.Then([&](QDialog* dialog) {
+    EXPECT_EQ(dialog->objectName(), "CPtoTxtAnaDlg");
+    auto* list = Child<QListWidget>(dialog, "list1044");
+    for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
+    enabledWithoutRow = Child<QLineEdit>(dialog, "edit1040")->isEnabled();
+    Child<QPushButton>(dialog, "ok")->click();
+  });
+  QString refused, refusedCaption;
+  script.Then(ReadMessage(&refused, &refusedCaption));
+  bool copyStayedOpen = false;
+  QString copyTitle;
+  script.Then([&](QDialog* dialog) {
+    EXPECT_EQ(dialog->objectName(), "CPtoTxtAnaDlg");
+    Child<QListWidget>(dialog, "list1044")->setCurrentRow(0);
+    const std::pair<const char*, const char*> typed[] = {
+        {"edit1040", "3.3"}, {"edit1043", "0"},  {"edit1047", "1ns"}, {"edit1045", "50"},
+        {"edit1048", "2ns"}, {"edit1046", "25"}, {"edit1024", "0"},   {"edit1025", "100ns"}};
+    for (const auto& [name, text] : typed) {
+      auto* edit = Child<QLineEdit>(dialog, name);
+      EXPECT_TRUE(edit->isEnabled());
+      edit->setText(text);
+    }
+    Child<QPushButton>(dialog, "button1049")->click();
+    auto* popup = Child<QMenu>(dialog, "IDR_COPY_VEPROFILE");
+    EXPECT_TRUE(popup->isVisible());
+    popup->hide();
+    auto* copy = dialog->findChild<QAction*>("copyProfiles");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->text(), Q(ui::AnalogCopyMenu));
+    // The copy dialog is the next step; the option dialog comes back after it.
+    QTimer::singleShot(0, copy, &QAction::trigger);
+  });
+  script.Then([&](QDialog* dialog) {
+    EXPECT_EQ(dialog->objectName(), "CCopyVEProfileDlg");
+    copyTitle = dialog->windowTitle();
+    EXPECT_EQ(Child<QComboBox>(dialog, "combo1051")->currentText(), "A");
+    Child<QPushButton>(dialog, "ok")->click();
+    copyStayedOpen = dialog->isVisible();
+    Child<QListWidget>(dialog, "list1081")->item(1)->setSelected(true);
+    Child<QPushButton>(dialog, "ok")->click();
+  });
+  QString highShown;
+  script.Then([&](QDialog* dialog) {
+    EXPECT_EQ(dialog->objectName(), "CPtoTxtAnaDlg");
+    highShown = Child<QLineEdit>(dialog, "edit1040")->text();
+    Child<QPushButton>(dialog, "ok")->click();
+  });
+  QString done, doneCaption;
+  script.Then(ReadMessage(&done, &doneCaption));
+  Run("menuExport", 32973);
+  EXPECT_TRUE(script.finished());
+
+  ASSERT_EQ(requests_.size(), 1u);
+  EXPECT_EQ(requests_[0].filter, Q(ui::FilterExportAnalog));
+  EXPECT_EQ(listed, (QStringList{"A", "B"}));
+  EXPECT_FALSE(enabledWithoutRow);
+  EXPECT_EQ(refused, Shown(msg::AnalogNoSelection));
+  EXPECT_EQ(refusedCaption, Q(ui::AppTitle));
+  EXPECT_TRUE(copyStayedOpen);
+  EXPECT_EQ(highShown, "3.3");
+  EXPECT_EQ(copyTitle, Q(ui::ProfileCopyTitle) + Q(ui::ProfileCopyWord));
+  EXPECT_EQ(done, Shown(msg::SaveCompleted));
+  EXPECT_EQ(doneCaption, Q(ui::TitleExportAnalog).replace("%s", Path("wave.dat")));
+  EXPECT_EQ(FileBytes(Path("wave.dat").toStdString()),
+            "0E+0             0\r\n"
+            "9.5E-9           0\r\n"
+            "1.05E-8          3.3\r\n"
+            "5E-8             3.3\r\n");  // the end of the waveform
+  const std::vector<VoltageProfile>& profiles = doc.exportSettings.voltageProfiles;
+  ASSERT_EQ(profiles.size(), 2u);
+  EXPECT_EQ(profiles[1].name, "B");
+  EXPECT_EQ(profiles[1].id, 1);
+  EXPECT_EQ(profiles[1].level3, 3.3);
+  EXPECT_EQ(profiles[1].fallPercent, 25);
 }
 
 }  // namespace
