@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -31,6 +32,7 @@
 #include "app/frame/child_frame.h"
 #include "app/commands/export_commands.h"
 #include "app/frame/main_window.h"
+#include "document/atomic_file.h"
 #include "document/document_file.h"
 #include "export/export_messages.h"
 #include "export/export_settings.h"
@@ -525,6 +527,56 @@ TEST_F(ExportMenu, AnalogProfilesEditedCopiedAndWritten) {
   EXPECT_EQ(profiles[1].id, 1);
   EXPECT_EQ(profiles[1].level3, 3.3);
   EXPECT_EQ(profiles[1].fallPercent, 25);
+}
+
+
+// Profiles imported from a settings file into the chosen row stay in the
+// chart even though the option dialog is then cancelled.
+TEST_F(ExportMenu, AnalogProfileImportedFromASettingsFileOutlivesCancel) {
+  CPlsDoc& doc = OpenChart();
+  ASSERT_TRUE(WriteFileAtomically(Path("lab.cfg").toStdString(),
+                                  "VEPROFILE.NAME=X\r\nVEPROFILE.LEVEL3=5.000000\r\nVEPROFILE.RPER=20\r\n"));
+  answers_.push_back(Path("imported.dat"));
+  answers_.push_back(Path("lab.cfg"));
+  DialogScript script;
+  script.Then([](QDialog* dialog) {
+    Child<QListWidget>(dialog, "list1044")->setCurrentRow(1);
+    auto* import = dialog->findChild<QAction*>("importProfiles");
+    ASSERT_NE(import, nullptr);
+    EXPECT_EQ(import->text(), Q(ui::AnalogImportMenu));
+    QTimer::singleShot(0, import, &QAction::trigger);
+  });
+  QString title, source, sourceLabel;
+  script.Then([&](QDialog* dialog) {
+    title = dialog->windowTitle();
+    source = Child<QComboBox>(dialog, "combo1051")->currentText();
+    sourceLabel = Child<QLabel>(dialog, "label1053")->text();
+    Child<QListWidget>(dialog, "list1081")->item(1)->setSelected(true);
+    Child<QPushButton>(dialog, "ok")->click();
+  });
+  QString high, risePercent;
+  script.Then([&](QDialog* dialog) {
+    high = Child<QLineEdit>(dialog, "edit1040")->text();
+    risePercent = Child<QLineEdit>(dialog, "edit1045")->text();
+    Child<QPushButton>(dialog, "cancel")->click();
+  });
+  Run("menuExport", 32973);
+  EXPECT_TRUE(script.finished());
+
+  ASSERT_EQ(requests_.size(), 2u);
+  EXPECT_FALSE(requests_[1].save);
+  EXPECT_EQ(requests_[1].caption, Q(ui::AnalogImportCaption));
+  EXPECT_EQ(requests_[1].filter, Q(ui::FilterSettings));
+  EXPECT_EQ(title, Q(ui::ProfileCopyTitle) + Q(ui::ProfileImportWord));
+  EXPECT_EQ(source, "\"lab.cfg\".X");
+  EXPECT_EQ(sourceLabel, Q(ui::ProfileImportWord) + Q(ui::ProfileCopySource));
+  EXPECT_EQ(high, "5");
+  EXPECT_EQ(risePercent, "20");
+  EXPECT_FALSE(fs::exists(Path("imported.dat").toStdString()));
+  ASSERT_EQ(doc.exportSettings.voltageProfiles.size(), 2u);
+  EXPECT_EQ(doc.exportSettings.voltageProfiles[1].name, "B");
+  EXPECT_EQ(doc.exportSettings.voltageProfiles[1].level3, 5);
+  EXPECT_EQ(doc.exportSettings.voltageProfiles[0].level3, VoltageProfile::kNoLevel);
 }
 
 }  // namespace
