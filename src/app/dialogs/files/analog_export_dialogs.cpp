@@ -37,11 +37,11 @@ QDialogButtonBox* AddButtons(QDialog* dialog, const char* okText, const char* ca
 }
 
 // The edits' object names carry their control ids.
-struct EditSpec {
+struct EditControl {
   ProfileField field;
   const char* name;
 };
-constexpr EditSpec kEdits[] = {
+constexpr EditControl kEdits[] = {
     {ProfileField::High, "edit1040"},        {ProfileField::Quad2, "edit1041"},
     {ProfileField::Quad1, "edit1042"},       {ProfileField::Low, "edit1043"},
     {ProfileField::RiseWidth, "edit1047"},   {ProfileField::FallWidth, "edit1048"},
@@ -80,12 +80,12 @@ CPtoTxtAnaDlg::CPtoTxtAnaDlg(AnalogExportOptions& options, std::vector<VoltagePr
   connect(import, &QAction::triggered, this, [this] { ImportFromSettings(); });
   connect(copyButton_, &QPushButton::clicked, this, [this] { OpenCopyMenu(); });
 
-  for (const EditSpec& spec : kEdits) {
+  for (const EditControl& control : kEdits) {
     auto* edit = new QLineEdit(this);
-    edit->setObjectName(spec.name);
-    const ProfileField field = spec.field;
+    edit->setObjectName(control.name);
+    const ProfileField field = control.field;
     connect(edit, &QLineEdit::textChanged, this, [this, field](const QString& text) { Edited(field, text); });
-    edits_.emplace_back(spec.field, edit);
+    edits_.emplace_back(control.field, edit);
   }
   auto editOf = [this](ProfileField field) {
     for (auto& [f, edit] : edits_) {
