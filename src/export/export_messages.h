@@ -103,6 +103,39 @@ inline constexpr char DataPeriodFixed[] = "周期、もしくは周波数";
 inline constexpr char DataPeriodScale[] = "時間目盛り";
 inline constexpr char DataEdgeItems[][16] = {"立上り", "立下り", "両ｴｯｼﾞ"};
 inline constexpr char DataFromOrigin[] = "原点基準(&0)";
+// ---- The analog export: CPtoTxtAnaDlg and CCopyVEProfileDlg ----
+inline constexpr char AnalogRunButton[] = "実行";
+inline constexpr char AnalogCancelButton[] = "ｷｬﾝｾﾙ";
+inline constexpr char AnalogSignalList[] = "変換可能な信号名のﾘｽﾄ(&L):";
+inline constexpr char AnalogProfileGroup[] = "ﾌﾟﾛﾌｧｲﾙ";
+inline constexpr char AnalogVoltageGroup[] = "電圧";
+inline constexpr char AnalogEdgeGroup[] = "立上り/立下りｴｯｼﾞ";
+inline constexpr char AnalogHigh[] = "&High";
+inline constexpr char AnalogQuad2[] = "4値&2:";
+inline constexpr char AnalogQuad1[] = "4値&1:";
+inline constexpr char AnalogLow[] = "Lo&w";
+inline constexpr char AnalogVolt[] = "V";
+inline constexpr char AnalogRiseWidth[] = "幅(&B):";
+inline constexpr char AnalogFallWidth[] = "幅(&O):";
+inline constexpr char AnalogRisePosition[] = "位置(&R):";
+inline constexpr char AnalogFallPosition[] = "位置(&D):";
+inline constexpr char AnalogPercent[] = "%";
+inline constexpr char AnalogRange[] = "処理時間範囲(&I):";
+inline constexpr char AnalogTilde[] = "～";
+inline constexpr char AnalogCopyButton[] = "ﾌﾟﾛﾌｧｲﾙのｺﾋﾟｰ(&C)...";
+// The copy button's popup (IDR_COPY_VEPROFILE).
+inline constexpr int ID_COPY_VEPROFILE = 32981;
+inline constexpr int ID_IMPORT_VEPROFILE = 32982;
+inline constexpr char AnalogCopyMenu[] = "信号間でｺﾋﾟｰ(&C)";
+inline constexpr char AnalogImportMenu[] = "設定ﾌｧｲﾙからｲﾝﾎﾟｰﾄ(I)...";
+inline constexpr char AnalogImportCaption[] = "ｲﾝﾎﾟｰﾄ元の設定ﾌｧｲﾙの位置と名前を指定してください";
+// The copy dialog: W is one of the two words below.
+inline constexpr char ProfileCopyWord[] = "ｺﾋﾟｰ";
+inline constexpr char ProfileImportWord[] = "ｲﾝﾎﾟｰﾄ";
+inline constexpr char ProfileCopyTitle[] = "ﾌﾟﾛﾌｧｲﾙの";      // + W
+inline constexpr char ProfileCopySource[] = "元の信号(&S)";   // W +
+inline constexpr char ProfileCopyDestination[] = "先の信号(&D)";  // W +
+inline constexpr char ProfileCopyNote[] = "先は複数選択できます。";  // W +
 
 }  // namespace pulsor::ui
 
@@ -204,5 +237,49 @@ inline constexpr std::string_view DataTooLarge =
 // ones again. (Our own text.)
 inline constexpr std::string_view DataHexTooLarge =
     "Intel HEX形式で出力できるﾃﾞｰﾀは1Mﾊﾞｲﾄ(1048576ﾊﾞｲﾄ)までです。\r\n\r\nﾋﾟﾘｵﾄﾞを長くするか、時間の範囲を狭くしてください。";
+
+// ---- The analog export ----
+inline constexpr std::string_view AnalogNoSelection = "処理対象の信号が選択されていません。";
+// %d is the number of signals that failed.
+inline constexpr std::string_view AnalogErrorCount = "処理中に%d個のエラーが発生しました。";
+// %s is the signal's first name line.
+inline constexpr std::string_view AnalogNoWave =
+    "信号\"%s\"には有効な波形がありません。\r\n\r\n正しい信号が指定されているかを確認してください。";
+inline constexpr std::string_view AnalogBadRange =
+    "信号\"%s\"の処理時間範囲が異常です。\r\n\r\n正しい時間範囲を入力してください。";
+inline constexpr std::string_view AnalogBadLevels =
+    "信号\"%s\"の電圧ﾌﾟﾛﾌｧｲﾙの値が異常です。\r\n\r\n値を確認してください。";
+inline constexpr std::string_view AnalogTooFewLevels =
+    "信号\"%s\"の電圧ﾌﾟﾛﾌｧｲﾙの入力数が不足しています。\r\n\r\n必要な電圧値を入力してください。";
+inline constexpr std::string_view AnalogBadRisePercent =
+    "信号\"%s\"の立上り位置指定が異常です。\r\n\r\n0～100の範囲で値を入力してください。";
+inline constexpr std::string_view AnalogBadRiseWidth =
+    "信号\"%s\"の立上り時間幅指定が異常です。\r\n\r\n正の時間値を単位付きで入力してください。";
+inline constexpr std::string_view AnalogBadFallPercent =
+    "信号\"%s\"の立下り位置指定が異常です。\r\n\r\n0～100の範囲で値を入力してください。";
+// (Our own text, worded as the rise width's.)
+inline constexpr std::string_view AnalogBadFallWidth =
+    "信号\"%s\"の立下り時間幅指定が異常です。\r\n\r\n正の時間値を単位付きで入力してください。";
+// %s is the chosen path.
+inline constexpr std::string_view AnalogNotCreated =
+    "出力ﾌｧｲﾙ\"%s\"を作成することができませんでした。\r\n\r\n正しいﾌｧｲﾙﾊﾟｽが指定されているかを確認してください。";
+inline constexpr std::string_view AnalogNoWaveInRange =
+    "信号\"%s\"の指定された時間範囲には有効な波形がありません。\r\n\r\n正しい信号が指定されているかを確認してください。";
+inline constexpr std::string_view AnalogConversionFailed =
+    "信号\"%s\"の変換が正常に行われませんでした。波形とﾌﾟﾛﾌｧｲﾙを確認してください。\r\n\r\n"
+    "出力されたﾌｧｲﾙのｴﾗｰ発生箇所には、ｴﾗｰの要因が書き込まれています。\r\n"
+    "・ﾀｲﾐﾝｸﾞｴﾗｰ：\"TimingError\"\r\n"
+    "・電圧へ変換できない論理値があった：\"LogicError\"\r\n"
+    "・電圧値ﾌﾟﾛﾌｧｲﾙが入力されていない：\"VoltageError\"\r\n"
+    "・内部ｴﾗｰ：\"InternalError\"";
+// Shown once per signal while its table is written.
+inline constexpr std::string_view AnalogInternalError0 = "変換処理中に内部ｴﾗｰ0が発生しました。";
+inline constexpr std::string_view AnalogInternalError1 = "変換処理中に内部ｴﾗｰ1が発生しました。";
+inline constexpr std::string_view AnalogLowMissing = "論理値 Low の電圧値ﾌﾟﾛﾌｧｲﾙが入力されていません。ｴﾗｰが発生しました。";
+inline constexpr std::string_view AnalogQuad1Missing = "論理値 4値1 の電圧値ﾌﾟﾛﾌｧｲﾙが入力されていません。ｴﾗｰが発生しました。";
+inline constexpr std::string_view AnalogQuad2Missing = "論理値 4値2 の電圧値ﾌﾟﾛﾌｧｲﾙが入力されていません。ｴﾗｰが発生しました。";
+inline constexpr std::string_view AnalogHighMissing = "論理値 High の電圧値ﾌﾟﾛﾌｧｲﾙが入力されていません。ｴﾗｰが発生しました。";
+inline constexpr std::string_view AnalogLogicError = "電圧へ変換できない論理値がありました。ｴﾗｰが発生しました。";
+inline constexpr std::string_view AnalogTimingError = "ﾀｲﾐﾝｸﾞｴﾗｰが発生しました。";
 
 }  // namespace pulsor::msg

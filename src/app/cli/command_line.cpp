@@ -18,6 +18,7 @@
 #include "document/document_json.h"
 #include "export/data_writer.h"
 #include "export/eps_writer.h"
+#include "export/analog_writer.h"
 #include "export/export_settings.h"
 #include "export/hdl_writer.h"
 #include "generators/expression_drawing.h"
@@ -99,7 +100,9 @@ const std::vector<Command>& Commands() {
        "         serial (a microwire/SPI/I2C command list; only with --from serial).\n"
        "Writers: pzt, vhd (VHDL stimulus), v (Verilog stimulus), eps (Encapsulated PostScript),\n"
        "         bin, txt, hex (data words: raw bytes, a line of hexadecimal digits per word, Intel HEX;\n"
-       "         a .txt OUT is the text data writer).\n"
+       "         a .txt OUT is the text data writer),\n"
+       "         analog (.dat: a table of time and voltage of one logic row or clock; its voltage\n"
+       "         profile comes from --settings, chosen by --signal).\n"
        "\n"
        "The data writers (bin, txt, hex) sample the chart and write one word per instant: --signals\n"
        "\"EXPR\" is the combination (terms joined by \"+\": a row, BUS[7..0], BUS[3], constant bits\n"
@@ -121,6 +124,7 @@ const std::vector<Command>& Commands() {
             {"wlf2vcd", "PATH", "the WLF converter (wlf reader)"},
             {"settings", "FILE", "start from an export settings file (.cfg)"},
             {"signals", "\"A B\"", "the rows to write (vhd, v)"},
+            {"signal", "NAME", "the row to write, by the first line of its name (analog)"},
             {"range", "FROM:TO", "the time range to write, relative to the time origin (e.g. 100ns:20us)"},
             {"from-origin", "", "the written times count from the time origin (vhd, v); the sampling instants "
                                 "are aligned to it (bin, txt, hex)"},
@@ -286,6 +290,7 @@ struct ParsedArgs {
   std::vector<std::string> positional;
   std::string from, to;
   std::string wlf2vcd, settings, signals, range, unit, timescale;
+  std::string signal;  // the analog export's row
   bool fromOrigin = false;
   // The data writers' sampling and word.
   std::string wordBits, clock, edge, scale;
@@ -320,6 +325,7 @@ ParsedArgs ArgsFrom(const OptionParser& parser) {
   parsed.wlf2vcd = text("wlf2vcd");
   parsed.settings = text("settings");
   parsed.signals = text("signals");
+  parsed.signal = text("signal");
   parsed.range = text("range");
   parsed.unit = text("unit");
   parsed.timescale = text("timescale");
@@ -598,6 +604,41 @@ bool DataOptionsFromArgs(const CPlsDoc& doc, const ParsedArgs& args, DataExportO
   return true;
 }
 
+// The analog table of the row --signal names, with the profile of that name
+// (from --settings); --range sets the profile's range.
+int WriteAnalogChart(CPlsDoc& doc, const std::string& path, const ParsedArgs& args, std::ostream& err) {
+  std::vector<VoltageProfile>& profiles = doc.exportSettings.voltageProfiles;
+  RebuildVoltageProfiles(doc.signals, profiles);
+  std::string names;
+  for (const VoltageProfile& profile : profiles) names += (names.empty() ? "" : ", ") + profile.name;
+  AnalogExportOptions options;
+  for (size_t i = 0; i < profiles.size() && options.selected < 0; ++i) {
+    if (profiles[i].name == args.signal || (args.signal.empty() && profiles.size() == 1)) {
+      options.selected = static_cast<int>(i);
+    }
+  }
+  if (options.selected < 0) {
+    err << "pulsor convert: " << (args.signal.empty() ? "--signal NAME chooses" : "no logic row or clock is named '" + args.signal + "';")
+        << " the row to write" << (names.empty() ? std::string(" (the chart has none)") : " (" + names + ")") << "\n";
+    return kExitUsage;
+  }
+  if (!args.range.empty()) {
+    HdlExportOptions range;
+    if (!HdlOptionsFromArgs(args, true, range, err)) return kExitUsage;
+    profiles[static_cast<size_t>(options.selected)].from = range.area.from;
+    profiles[static_cast<size_t>(options.selected)].to = range.area.to;
+  }
+  const ExportResult result = WriteAnalog(doc, options, path);
+  // A failed signal's messages say why; the last one counts the failures.
+  const char* kind = result.done() ? "pulsor: warning: " : "pulsor: ";
+  for (const std::string& warning : result.warnings) err << kind << ForTerminal(warning) << "\n";
+  if (!result.done()) {
+    err << "pulsor: " << ForTerminal(result.message) << "\n";
+    return kExitFailed;
+  }
+  return kExitOk;
+}
+
 // Writes OUT with the writer chosen by --to or the extension; gives the exit
 // status.
 int WriteChart(CPlsDoc& doc, const std::string& path, const ParsedArgs& args, std::ostream& err) {
@@ -642,8 +683,10 @@ int WriteChart(CPlsDoc& doc, const std::string& path, const ParsedArgs& args, st
     DataExportOptions options = DataExportOptions::FromSettings(doc.exportSettings);
     if (!DataOptionsFromArgs(doc, args, options, err)) return kExitUsage;
     result = WriteDataExport(doc, data, options, path);
+  } else if (format == "analog" || format == "dat") {
+    return WriteAnalogChart(doc, path, args, err);
   } else {
-    err << "pulsor: no writer for '" << format << "' (known: pzt, vhd, v, eps, bin, txt, hex)\n";
+    err << "pulsor: no writer for '" << format << "' (known: pzt, vhd, v, eps, bin, txt, hex, analog)\n";
     return kExitUsage;
   }
   for (const std::string& warning : result.warnings) err << "pulsor: warning: " << ForTerminal(warning) << "\n";

@@ -9,9 +9,11 @@
 
 #include "app/frame/app_texts.h"
 #include "app/frame/chart_view.h"
+#include "app/dialogs/files/analog_export_dialogs.h"
 #include "app/dialogs/files/data_export_dialog.h"
 #include "app/dialogs/files/export_dialogs.h"
 #include "app/frame/main_window.h"
+#include "export/analog_writer.h"
 #include "export/data_writer.h"
 #include "export/eps_writer.h"
 #include "export/export_messages.h"
@@ -137,6 +139,20 @@ void RunExportCommand(CMainFrame* frame, ExportFormat format) {
           doc, frame, [&](DataExportOptions& options) { return CPtoDlg(options, doc, title, frame).exec(); },
           [&](const DataExportOptions& options) { return WriteDataExport(doc, format, options, file); });
       break;
+    case ExportFormat::Analog:
+      RunWithDialogs<AnalogExportOptions>(
+          doc, frame,
+          [&](AnalogExportOptions& options) {
+            // The profile list follows the rows each time the dialog opens.
+            RebuildVoltageProfiles(doc.signals, doc.exportSettings.voltageProfiles);
+            auto askImport = [frame] {
+              return AskFile(frame, {false, Text(ui::AnalogImportCaption), Text(ui::FilterSettings),
+                                     Text(ui::ExtensionSettings)});
+            };
+            return CPtoTxtAnaDlg(options, doc.exportSettings.voltageProfiles, title, askImport, frame).exec();
+          },
+          [&](const AnalogExportOptions& options) { return WriteAnalog(doc, options, file); });
+      break;
     default:
       break;
   }
@@ -173,7 +189,8 @@ void RestoreSettingsCommand(CMainFrame* frame) {
 // with their writers.
 bool HasWriter(ExportFormat format) {
   return format == ExportFormat::Eps || format == ExportFormat::Vhdl || format == ExportFormat::Verilog ||
-         format == ExportFormat::Binary || format == ExportFormat::Text || format == ExportFormat::IntelHex;
+         format == ExportFormat::Binary || format == ExportFormat::Text || format == ExportFormat::IntelHex ||
+         format == ExportFormat::Analog;
 }
 
 }  // namespace

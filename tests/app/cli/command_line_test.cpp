@@ -468,6 +468,56 @@ TEST_F(CommandLineFiles, ImportsAVcdFromASimulator) {
   EXPECT_GT(top["rows"].toArray().size(), 1);
 }
 
+TEST_F(CommandLineFiles, ConvertsARowToAnAnalogTableWithTheProfileOfASettingsFile) {
+  CPlsDoc doc;
+  for (const char* name : {"A", "B"}) {
+    CSignal row;
+    row.name = name;
+    row.edges = {testing::Edge(0, LV_L), testing::Edge(10000, LV_H), testing::Edge(50000, LV_L),
+                 testing::Edge(120000, LV_L)};
+    doc.AppendSignal(row);
+  }
+  const std::string chart = Path("analog.pzt");
+  ASSERT_TRUE(SaveDocumentFile(doc, chart, nullptr));
+  const std::string cfg = Path("volts.cfg");
+  ASSERT_TRUE(WriteFileAtomically(cfg,
+                                  "VEPROFILE.NAME=B\r\nVEPROFILE.LEVEL0=0\r\nVEPROFILE.LEVEL3=3.3\r\n"
+                                  "VEPROFILE.RWIDTH=1000\r\nVEPROFILE.FWIDTH=2000\r\nVEPROFILE.FPER=25\r\n"
+                                  "VEPROFILE.TO=100000\r\n"));
+
+  // The extension chooses the writer; the profile is B's.
+  CliRun run = RunWith({"convert", chart, Path("b.dat"), "--settings", cfg, "--signal", "B"});
+  ASSERT_EQ(run.status, kExitOk) << run.err;
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(Path("b.dat"), text));
+  EXPECT_EQ(text,
+            "0E+0             0\r\n9.5E-9           0\r\n1.05E-8          3.3\r\n"
+            "4.95E-8          3.3\r\n5.15E-8          0\r\n1E-7             0\r\n");
+
+  // --to analog with a path without extension: ".dat" is added; --range
+  // narrows the profile's range.
+  run = RunWith({"convert", chart, Path("narrow"), "--to", "analog", "--settings", cfg, "--signal=B", "--range",
+                 "20ns:40ns"});
+  ASSERT_EQ(run.status, kExitOk) << run.err;
+  ASSERT_TRUE(ReadWholeFile(Path("narrow.dat"), text));
+  EXPECT_EQ(text, "2E-8             3.3\r\n4E-8             3.3\r\n");
+
+  // A has no profile in the file: the writer's refusal, then the count.
+  run = RunWith({"convert", chart, Path("a.dat"), "--settings", cfg, "--signal", "A"});
+  EXPECT_EQ(run.status, kExitFailed);
+  EXPECT_NE(run.err.find("信号\"A\"の処理時間範囲が異常です。"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("処理中に1個のエラーが発生しました。"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(Path("a.dat")));
+
+  // Two rows and no --signal, or a name that is no row: usage errors.
+  run = RunWith({"convert", chart, Path("x.dat"), "--settings", cfg});
+  EXPECT_EQ(run.status, kExitUsage);
+  EXPECT_NE(run.err.find("--signal NAME"), std::string::npos) << run.err;
+  run = RunWith({"convert", chart, Path("x.dat"), "--signal", "NOPE"});
+  EXPECT_EQ(run.status, kExitUsage);
+  EXPECT_NE(run.err.find("NOPE"), std::string::npos) << run.err;
+}
+
 TEST_F(CommandLineFiles, ConvertsAChartToVhdlAndVerilog) {
   CPlsDoc doc;
   CSignal row;

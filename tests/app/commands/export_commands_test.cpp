@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -31,6 +32,7 @@
 #include "app/frame/child_frame.h"
 #include "app/commands/export_commands.h"
 #include "app/frame/main_window.h"
+#include "document/atomic_file.h"
 #include "document/document_file.h"
 #include "export/data_writer.h"
 #include "export/export_messages.h"
@@ -183,7 +185,8 @@ TEST_F(ExportMenu, MenuHoldsTheWrittenFormatsAndNeedsARow) {
   QStringList texts;
   for (QAction* action : menu->actions()) texts << action->text();
   EXPECT_EQ(texts, (QStringList{Q(ui::MenuExportBinary), Q(ui::MenuExportText), Q(ui::MenuExportIntelHex),
-                                Q(ui::MenuExportEps), Q(ui::MenuExportVhdl), Q(ui::MenuExportVerilog)}));
+                                Q(ui::MenuExportEps), Q(ui::MenuExportAnalog), Q(ui::MenuExportVhdl),
+                                Q(ui::MenuExportVerilog)}));
   Q_EMIT menu->aboutToShow();
   for (QAction* action : menu->actions()) EXPECT_FALSE(action->isEnabled());  // no chart
 
@@ -499,6 +502,142 @@ TEST_F(ExportMenu, SettingsSaveAndRestoreRoundTrip) {
   EXPECT_TRUE(script.finished());
   EXPECT_EQ(failed, Shown(msg::SettingsNotRead));
   EXPECT_EQ(doc.exportSettings, saved);
+}
+
+
+// The analog export: OK without a chosen row is refused and the dialog opens
+// again; the edits write into the profile at once; the copy dialog stays
+// open without a destination; the table of the chosen row is written.
+TEST_F(ExportMenu, AnalogProfilesEditedCopiedAndWritten) {
+  CPlsDoc& doc = OpenChart();
+  answers_.push_back(Path("wave"));  // the extension comes from the format
+  DialogScript script;
+  QStringList listed;
+  bool enabledWithoutRow = true;
+  script.Then([&](QDialog* dialog) {
+    EXPECT_EQ(dialog->objectName(), "CPtoTxtAnaDlg");
+    auto* list = Child<QListWidget>(dialog, "list1044");
+    for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
+    enabledWithoutRow = Child<QLineEdit>(dialog, "edit1040")->isEnabled();
+    Child<QPushButton>(dialog, "ok")->click();
+  });
+  QString refused, refusedCaption;
+  script.Then(ReadMessage(&refused, &refusedCaption));
+  bool copyStayedOpen = false;
+  QString copyTitle;
+  script.Then([&](QDialog* dialog) {
+    EXPECT_EQ(dialog->objectName(), "CPtoTxtAnaDlg");
+    Child<QListWidget>(dialog, "list1044")->setCurrentRow(0);
+    const std::pair<const char*, const char*> typed[] = {
+        {"edit1040", "3.3"}, {"edit1043", "0"},  {"edit1047", "1ns"}, {"edit1045", "50"},
+        {"edit1048", "2ns"}, {"edit1046", "25"}, {"edit1024", "0"},   {"edit1025", "100ns"}};
+    for (const auto& [name, text] : typed) {
+      auto* edit = Child<QLineEdit>(dialog, name);
+      EXPECT_TRUE(edit->isEnabled());
+      edit->setText(text);
+    }
+    Child<QPushButton>(dialog, "button1049")->click();
+    auto* popup = Child<QMenu>(dialog, "IDR_COPY_VEPROFILE");
+    EXPECT_TRUE(popup->isVisible());
+    popup->hide();
+    auto* copy = dialog->findChild<QAction*>("copyProfiles");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->text(), Q(ui::AnalogCopyMenu));
+    // The copy dialog is the next step; the option dialog comes back after it.
+    QTimer::singleShot(0, copy, &QAction::trigger);
+  });
+  script.Then([&](QDialog* dialog) {
+    EXPECT_EQ(dialog->objectName(), "CCopyVEProfileDlg");
+    copyTitle = dialog->windowTitle();
+    EXPECT_EQ(Child<QComboBox>(dialog, "combo1051")->currentText(), "A");
+    Child<QPushButton>(dialog, "ok")->click();
+    copyStayedOpen = dialog->isVisible();
+    Child<QListWidget>(dialog, "list1081")->item(1)->setSelected(true);
+    Child<QPushButton>(dialog, "ok")->click();
+  });
+  QString highShown;
+  script.Then([&](QDialog* dialog) {
+    EXPECT_EQ(dialog->objectName(), "CPtoTxtAnaDlg");
+    highShown = Child<QLineEdit>(dialog, "edit1040")->text();
+    Child<QPushButton>(dialog, "ok")->click();
+  });
+  QString done, doneCaption;
+  script.Then(ReadMessage(&done, &doneCaption));
+  Run("menuExport", 32973);
+  EXPECT_TRUE(script.finished());
+
+  ASSERT_EQ(requests_.size(), 1u);
+  EXPECT_EQ(requests_[0].filter, Q(ui::FilterExportAnalog));
+  EXPECT_EQ(listed, (QStringList{"A", "B"}));
+  EXPECT_FALSE(enabledWithoutRow);
+  EXPECT_EQ(refused, Shown(msg::AnalogNoSelection));
+  EXPECT_EQ(refusedCaption, Q(ui::AppTitle));
+  EXPECT_TRUE(copyStayedOpen);
+  EXPECT_EQ(highShown, "3.3");
+  EXPECT_EQ(copyTitle, Q(ui::ProfileCopyTitle) + Q(ui::ProfileCopyWord));
+  EXPECT_EQ(done, Shown(msg::SaveCompleted));
+  EXPECT_EQ(doneCaption, Q(ui::TitleExportAnalog).replace("%s", Path("wave.dat")));
+  EXPECT_EQ(FileBytes(Path("wave.dat").toStdString()),
+            "0E+0             0\r\n"
+            "9.5E-9           0\r\n"
+            "1.05E-8          3.3\r\n"
+            "5E-8             3.3\r\n");  // the end of the waveform
+  const std::vector<VoltageProfile>& profiles = doc.exportSettings.voltageProfiles;
+  ASSERT_EQ(profiles.size(), 2u);
+  EXPECT_EQ(profiles[1].name, "B");
+  EXPECT_EQ(profiles[1].id, 1);
+  EXPECT_EQ(profiles[1].level3, 3.3);
+  EXPECT_EQ(profiles[1].fallPercent, 25);
+}
+
+
+// Profiles imported from a settings file into the chosen row stay in the
+// chart even though the option dialog is then cancelled.
+TEST_F(ExportMenu, AnalogProfileImportedFromASettingsFileOutlivesCancel) {
+  CPlsDoc& doc = OpenChart();
+  ASSERT_TRUE(WriteFileAtomically(Path("lab.cfg").toStdString(),
+                                  "VEPROFILE.NAME=X\r\nVEPROFILE.LEVEL3=5.000000\r\nVEPROFILE.RPER=20\r\n"));
+  answers_.push_back(Path("imported.dat"));
+  answers_.push_back(Path("lab.cfg"));
+  DialogScript script;
+  script.Then([](QDialog* dialog) {
+    Child<QListWidget>(dialog, "list1044")->setCurrentRow(1);
+    auto* import = dialog->findChild<QAction*>("importProfiles");
+    ASSERT_NE(import, nullptr);
+    EXPECT_EQ(import->text(), Q(ui::AnalogImportMenu));
+    QTimer::singleShot(0, import, &QAction::trigger);
+  });
+  QString title, source, sourceLabel;
+  script.Then([&](QDialog* dialog) {
+    title = dialog->windowTitle();
+    source = Child<QComboBox>(dialog, "combo1051")->currentText();
+    sourceLabel = Child<QLabel>(dialog, "label1053")->text();
+    Child<QListWidget>(dialog, "list1081")->item(1)->setSelected(true);
+    Child<QPushButton>(dialog, "ok")->click();
+  });
+  QString high, risePercent;
+  script.Then([&](QDialog* dialog) {
+    high = Child<QLineEdit>(dialog, "edit1040")->text();
+    risePercent = Child<QLineEdit>(dialog, "edit1045")->text();
+    Child<QPushButton>(dialog, "cancel")->click();
+  });
+  Run("menuExport", 32973);
+  EXPECT_TRUE(script.finished());
+
+  ASSERT_EQ(requests_.size(), 2u);
+  EXPECT_FALSE(requests_[1].save);
+  EXPECT_EQ(requests_[1].caption, Q(ui::AnalogImportCaption));
+  EXPECT_EQ(requests_[1].filter, Q(ui::FilterSettings));
+  EXPECT_EQ(title, Q(ui::ProfileCopyTitle) + Q(ui::ProfileImportWord));
+  EXPECT_EQ(source, "\"lab.cfg\".X");
+  EXPECT_EQ(sourceLabel, Q(ui::ProfileImportWord) + Q(ui::ProfileCopySource));
+  EXPECT_EQ(high, "5");
+  EXPECT_EQ(risePercent, "20");
+  EXPECT_FALSE(fs::exists(Path("imported.dat").toStdString()));
+  ASSERT_EQ(doc.exportSettings.voltageProfiles.size(), 2u);
+  EXPECT_EQ(doc.exportSettings.voltageProfiles[1].name, "B");
+  EXPECT_EQ(doc.exportSettings.voltageProfiles[1].level3, 5);
+  EXPECT_EQ(doc.exportSettings.voltageProfiles[0].level3, VoltageProfile::kNoLevel);
 }
 
 }  // namespace
