@@ -17,8 +17,10 @@
 #include "document/document_file.h"
 #include "document/document_json.h"
 #include "export/eps_writer.h"
+#include "export/export_messages.h"
 #include "export/export_settings.h"
 #include "export/hdl_writer.h"
+#include "export/tester_writer.h"
 #include "generators/expression_drawing.h"
 #include "import/la_reader.h"
 #include "import/psml_reader.h"
@@ -95,7 +97,10 @@ const std::vector<Command>& Commands() {
        "         data text, PLA-2532/5032 data text; only with --from), vt800 (a tester pattern, .pat,\n"
        "         with its pin-name, pin-group and signal-condition files beside it or named by options),\n"
        "         serial (a microwire/SPI/I2C command list; only with --from serial).\n"
-       "Writers: pzt, vhd (VHDL stimulus), v (Verilog stimulus), eps (Encapsulated PostScript).\n"
+       "Writers: pzt, vhd (VHDL stimulus), v (Verilog stimulus), eps (Encapsulated PostScript),\n"
+       "         pat (--to tester: a tester pattern, one vector per step of the main grid, with its\n"
+       "         pin-name, pin-group and signal-condition files beside it; the pin channels, levels\n"
+       "         and IDXI compression come from --settings).\n"
        "\n"
        "--expressions FILE merges the logic and bus expressions of a CSV file (lines such as\n"
        "\"SIGNAL, OUT, A*!B, 5ns\" or \"BUS, SUM, X+Y, 0\") into the chart: each named row takes its\n"
@@ -536,8 +541,12 @@ int WriteChart(CPlsDoc& doc, const std::string& path, const ParsedArgs& args, st
       options.area = range.area;
     }
     result = WriteEps(doc, options, path);
+  } else if (format == "pat" || format == "tester") {
+    result = WriteTester(doc, TesterExportOptions::FromSettings(doc.exportSettings), path);
+    // Written, but with more timing sets than the tester holds.
+    if (result.done() && result.message == msg::TesterTooManySets) result.warnings.push_back(result.message);
   } else {
-    err << "pulsor: no writer for '" << format << "' (known: pzt, vhd, v, eps)\n";
+    err << "pulsor: no writer for '" << format << "' (known: pzt, vhd, v, eps, pat)\n";
     return kExitUsage;
   }
   for (const std::string& warning : result.warnings) err << "pulsor: warning: " << ForTerminal(warning) << "\n";

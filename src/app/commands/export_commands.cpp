@@ -10,11 +10,13 @@
 #include "app/frame/app_texts.h"
 #include "app/frame/chart_view.h"
 #include "app/dialogs/files/export_dialogs.h"
+#include "app/dialogs/files/tester_export_dialog.h"
 #include "app/frame/main_window.h"
 #include "export/eps_writer.h"
 #include "export/export_messages.h"
 #include "export/export_settings.h"
 #include "export/hdl_writer.h"
+#include "export/tester_writer.h"
 
 namespace pulsor {
 
@@ -128,6 +130,12 @@ void RunExportCommand(CMainFrame* frame, ExportFormat format) {
           doc, frame, [&](EpsExportOptions& options) { return CPtoEPSDlg(options, title, frame).exec(); },
           [&](const EpsExportOptions& options) { return WriteEps(doc, options, file); });
       break;
+    case ExportFormat::Vt800:
+      RunWithDialogs<TesterExportOptions>(
+          doc, frame,
+          [&](TesterExportOptions& options) { return CPtoVT800Dlg(options, doc.signals, title, frame).exec(); },
+          [&](const TesterExportOptions& options) { return WriteTester(doc, options, file); });
+      break;
     default:
       break;
   }
@@ -163,7 +171,8 @@ void RestoreSettingsCommand(CMainFrame* frame) {
 // The formats whose writers the editor runs; the others' menu items come
 // with their writers.
 bool HasWriter(ExportFormat format) {
-  return format == ExportFormat::Eps || format == ExportFormat::Vhdl || format == ExportFormat::Verilog;
+  return format == ExportFormat::Eps || format == ExportFormat::Vhdl || format == ExportFormat::Verilog ||
+         format == ExportFormat::Vt800;
 }
 
 }  // namespace
