@@ -136,6 +136,21 @@ inline constexpr char ProfileCopyTitle[] = "ﾌﾟﾛﾌｧｲﾙの";      // +
 inline constexpr char ProfileCopySource[] = "元の信号(&S)";   // W +
 inline constexpr char ProfileCopyDestination[] = "先の信号(&D)";  // W +
 inline constexpr char ProfileCopyNote[] = "先は複数選択できます。";  // W +
+// ---- The tester pattern export (CPtoVT800Dlg) ----
+inline constexpr char TesterPinGroup[] = "ピン定義";
+inline constexpr char TesterSignalColumn[] = "信号";
+inline constexpr char TesterChannelColumn[] = "チャンネル番号";
+inline constexpr char TesterVoltageGroup[] = "電圧プロファイル";
+inline constexpr char TesterInputLabel[] = "入力:";
+inline constexpr char TesterOutputLabel[] = "出力:";
+inline constexpr char TesterVilLabel[] = "V&IL:";
+inline constexpr char TesterVihLabel[] = "&VIH:";
+inline constexpr char TesterVolLabel[] = "VO&L:";
+inline constexpr char TesterVohLabel[] = "VO&H:";
+inline constexpr char TesterVoltUnit[] = "V";
+inline constexpr char TesterIdxiCheck[] = "&IDXI命令によるコード圧縮を行なう";
+inline constexpr char TesterRunButton[] = "実行";
+inline constexpr char TesterCancelButton[] = "ｷｬﾝｾﾙ";
 
 }  // namespace pulsor::ui
 
@@ -281,5 +296,33 @@ inline constexpr std::string_view AnalogQuad2Missing = "論理値 4値2 の電�
 inline constexpr std::string_view AnalogHighMissing = "論理値 High の電圧値ﾌﾟﾛﾌｧｲﾙが入力されていません。ｴﾗｰが発生しました。";
 inline constexpr std::string_view AnalogLogicError = "電圧へ変換できない論理値がありました。ｴﾗｰが発生しました。";
 inline constexpr std::string_view AnalogTimingError = "ﾀｲﾐﾝｸﾞｴﾗｰが発生しました。";
+// ---- The tester pattern export ----
+inline constexpr std::string_view TesterDoneCaption = "VT800用ﾊﾟﾀｰﾝﾌｧｲﾙを保存";
+inline constexpr std::string_view TesterTooManySets =
+    "保存を完了しましたが、Timing Setの数が16を超えています。このエラーは、処理対象の波形が複雑すぎる時に発生します。\r\n\r\n波形を単純化してください。";
+inline constexpr std::string_view TesterPatternNotCreated =
+    "ﾊﾟﾀｰﾝﾌｧｲﾙを作成することができませんでした。\r\n\r\n正しいﾌｧｲﾙﾊﾟｽが指定されているかを確認してください。(0)";
+inline constexpr std::string_view TesterPatternNotReread =
+    "ﾊﾟﾀｰﾝﾌｧｲﾙを作成することができませんでした。\r\n\r\n正しいﾌｧｲﾙﾊﾟｽが指定されているかを確認してください。(1)";
+inline constexpr std::string_view TesterPatternNotRewritten =
+    "ﾊﾟﾀｰﾝﾌｧｲﾙを作成することができませんでした。\r\n\r\n正しいﾌｧｲﾙﾊﾟｽが指定されているかを確認してください。(2)";
+inline constexpr std::string_view TesterPinNameNotCreated =
+    "ﾋﾟﾝ名称定義ﾌｧｲﾙを作成することができませんでした。\r\n\r\n正しいﾌｧｲﾙﾊﾟｽが指定されているかを確認してください。";
+inline constexpr std::string_view TesterPinGroupNotCreated =
+    "ﾋﾟﾝｸﾞﾙｰﾌﾟ定義ﾌｧｲﾙを作成することができませんでした。\r\n\r\n正しいﾌｧｲﾙﾊﾟｽが指定されているかを確認してください。";
+inline constexpr std::string_view TesterConditionNotCreated =
+    "信号条件ﾌｧｲﾙを作成することができませんでした。\r\n\r\n正しいﾌｧｲﾙﾊﾟｽが指定されているかを確認してください。";
+inline constexpr std::string_view TesterBusValueUnreadable =
+    "ﾊﾞｽ値の変換に失敗しました。ﾊﾞｽ値はすべてXとして処理を続行します。";
+// A main grid without a usable step: no tester period. (Our own text.)
+inline constexpr std::string_view TesterNoPeriod =
+    "ﾃｽﾀ周期となるﾒｲﾝｸﾞﾘｯﾄﾞの間隔が設定されていません。\r\n\r\nﾒｲﾝｸﾞﾘｯﾄﾞの間隔を設定してください。";
+// More vectors than any tester program holds (a tiny grid step over a long
+// chart). (Our own text.)
+inline constexpr std::string_view TesterTooManyVectors =
+    "ﾍﾞｸﾀの数が多すぎます。\r\n\r\nﾒｲﾝｸﾞﾘｯﾄﾞの間隔を大きくしてください。";
+// A pin name the files' code page cannot hold; the first %s is the name,
+// the second the character. (Our own text.)
+inline constexpr std::string_view TesterNameNotWritable = HdlNameNotWritable;
 
 }  // namespace pulsor::msg

@@ -19,8 +19,10 @@
 #include "export/data_writer.h"
 #include "export/eps_writer.h"
 #include "export/analog_writer.h"
+#include "export/export_messages.h"
 #include "export/export_settings.h"
 #include "export/hdl_writer.h"
+#include "export/tester_writer.h"
 #include "generators/expression_drawing.h"
 #include "import/la_reader.h"
 #include "import/psml_reader.h"
@@ -102,7 +104,10 @@ const std::vector<Command>& Commands() {
        "         bin, txt, hex (data words: raw bytes, a line of hexadecimal digits per word, Intel HEX;\n"
        "         a .txt OUT is the text data writer),\n"
        "         analog (.dat: a table of time and voltage of one logic row or clock; its voltage\n"
-       "         profile comes from --settings, chosen by --signal).\n"
+       "         profile comes from --settings, chosen by --signal),\n"
+       "         pat (--to tester: a tester pattern, one vector per step of the main grid, with its\n"
+       "         pin-name, pin-group and signal-condition files beside it; the pin channels, levels\n"
+       "         and IDXI compression come from --settings).\n"
        "\n"
        "The data writers (bin, txt, hex) sample the chart and write one word per instant: --signals\n"
        "\"EXPR\" is the combination (terms joined by \"+\": a row, BUS[7..0], BUS[3], constant bits\n"
@@ -685,8 +690,12 @@ int WriteChart(CPlsDoc& doc, const std::string& path, const ParsedArgs& args, st
     result = WriteDataExport(doc, data, options, path);
   } else if (format == "analog" || format == "dat") {
     return WriteAnalogChart(doc, path, args, err);
+  } else if (format == "pat" || format == "tester") {
+    result = WriteTester(doc, TesterExportOptions::FromSettings(doc.exportSettings), path);
+    // Written, but with more timing sets than the tester holds.
+    if (result.done() && result.message == msg::TesterTooManySets) result.warnings.push_back(result.message);
   } else {
-    err << "pulsor: no writer for '" << format << "' (known: pzt, vhd, v, eps, bin, txt, hex, analog)\n";
+    err << "pulsor: no writer for '" << format << "' (known: pzt, vhd, v, eps, bin, txt, hex, analog, pat)\n";
     return kExitUsage;
   }
   for (const std::string& warning : result.warnings) err << "pulsor: warning: " << ForTerminal(warning) << "\n";

@@ -12,6 +12,7 @@
 #include "app/dialogs/files/analog_export_dialogs.h"
 #include "app/dialogs/files/data_export_dialog.h"
 #include "app/dialogs/files/export_dialogs.h"
+#include "app/dialogs/files/tester_export_dialog.h"
 #include "app/frame/main_window.h"
 #include "export/analog_writer.h"
 #include "export/data_writer.h"
@@ -19,6 +20,7 @@
 #include "export/export_messages.h"
 #include "export/export_settings.h"
 #include "export/hdl_writer.h"
+#include "export/tester_writer.h"
 
 namespace pulsor {
 
@@ -153,6 +155,12 @@ void RunExportCommand(CMainFrame* frame, ExportFormat format) {
           },
           [&](const AnalogExportOptions& options) { return WriteAnalog(doc, options, file); });
       break;
+    case ExportFormat::Vt800:
+      RunWithDialogs<TesterExportOptions>(
+          doc, frame,
+          [&](TesterExportOptions& options) { return CPtoVT800Dlg(options, doc.signals, title, frame).exec(); },
+          [&](const TesterExportOptions& options) { return WriteTester(doc, options, file); });
+      break;
     default:
       break;
   }
@@ -190,7 +198,8 @@ void RestoreSettingsCommand(CMainFrame* frame) {
 bool HasWriter(ExportFormat format) {
   return format == ExportFormat::Eps || format == ExportFormat::Vhdl || format == ExportFormat::Verilog ||
          format == ExportFormat::Binary || format == ExportFormat::Text || format == ExportFormat::IntelHex ||
-         format == ExportFormat::Analog;
+         format == ExportFormat::Analog ||
+         format == ExportFormat::Vt800;
 }
 
 }  // namespace

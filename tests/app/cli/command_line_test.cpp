@@ -461,6 +461,47 @@ TEST_F(CommandLineFiles, FailuresAndUsageErrors) {
   }
 }
 
+TEST_F(CommandLineFiles, ConvertsAChartToATesterPatternWithTheSettingsFile) {
+  CPlsDoc doc;
+  CSignal row;
+  row.name = "A";
+  row.edges = {testing::Edge(0, LV_L), testing::Edge(13000, LV_H), testing::Edge(30000, LV_H)};
+  doc.AppendSignal(row);
+  doc.timeAxis.grids.front().step = 10000;
+  const std::string chart = Path("tester.pzt");
+  ASSERT_TRUE(SaveDocumentFile(doc, chart, nullptr));
+  const std::string cfg = Path("tester.cfg");
+  ASSERT_TRUE(WriteFileAtomically(cfg, "VT800.SIG_NAME=A\r\nVT800.SIG_CN=12\r\nVT800.VIH=3.300000\r\nVT800.IDXI=0\r\n"));
+
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"convert", chart, Path("p.pat"), "--settings", cfg},
+        std::vector<std::string>{"convert", chart, Path("p.out"), "--to", "tester", "--settings", cfg}}) {
+    CliRun run = RunWith(args);
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    const std::string pattern = args[2];
+    const std::string stem = pattern.substr(0, pattern.size() - 4);
+    std::string text;
+    ASSERT_TRUE(ReadWholeFile(pattern, text));
+    const std::string vectors =
+        "\t\t\tNOP      { V { A=0;  } W  { AllPin = TS1; }}\r\n"
+        "\t\t\tNOP      { V { A=1;  } W  { AllPin = TS2; }}\r\n"
+        "\t\t\tEXIT     { V { A=1;  } W  { AllPin = TS2; }}\r\n";
+    EXPECT_NE(text.find(vectors), std::string::npos) << text;  // IDXI off: nothing compressed
+    ASSERT_TRUE(ReadWholeFile(stem + "_PinNameDefinition.csv", text));
+    EXPECT_EQ(text, "Pin Name,Channel Type,Channel Number\r\nA,I/O,12\r\n");
+    ASSERT_TRUE(ReadWholeFile(stem + "_SignalCondition.csv", text));
+    EXPECT_NE(text.find("\r\nA,In,2,1.000000E-08,ADOWN,AUP,3.000000E-09,0E-09,5.000000E-09,3.300000E+00,"),
+              std::string::npos)
+        << text;
+    EXPECT_TRUE(fs::is_regular_file(stem + "_PinGroupDefinition.csv"));
+  }
+  CliRun help = RunWith({"convert", "--help"});
+  EXPECT_NE(help.out.find("pat (--to tester"), std::string::npos);
+  CliRun missing = RunWith({"convert", chart, Path("none/p.pat")});
+  EXPECT_EQ(missing.status, kExitFailed);
+  EXPECT_NE(missing.err.find("ﾊﾟﾀｰﾝﾌｧｲﾙを作成することができませんでした。"), std::string::npos) << missing.err;
+}
+
 TEST_F(CommandLineFiles, ImportsAVcdFromASimulator) {
   CliRun run = RunWith({"dump", std::string(PULSOR_TEST_DATA) + "/vcd/counter_iverilog.vcd"});
   ASSERT_EQ(run.status, kExitOk) << run.err;

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <deque>
@@ -37,6 +38,7 @@
 #include "export/data_writer.h"
 #include "export/export_messages.h"
 #include "export/export_settings.h"
+#include "export/tester_writer.h"
 
 namespace pulsor {
 namespace {
@@ -184,9 +186,9 @@ TEST_F(ExportMenu, MenuHoldsTheWrittenFormatsAndNeedsARow) {
   ASSERT_NE(menu, nullptr);
   QStringList texts;
   for (QAction* action : menu->actions()) texts << action->text();
-  EXPECT_EQ(texts, (QStringList{Q(ui::MenuExportBinary), Q(ui::MenuExportText), Q(ui::MenuExportIntelHex),
-                                Q(ui::MenuExportEps), Q(ui::MenuExportAnalog), Q(ui::MenuExportVhdl),
-                                Q(ui::MenuExportVerilog)}));
+  QStringList expected;
+  for (const ExportCommand& command : ExportCommands) expected << Q(command.menuText);
+  EXPECT_EQ(texts, expected);
   Q_EMIT menu->aboutToShow();
   for (QAction* action : menu->actions()) EXPECT_FALSE(action->isEnabled());  // no chart
 
@@ -449,6 +451,76 @@ TEST_F(ExportMenu, EpsWritesAPostScriptFile) {
   EXPECT_EQ(doneCaption, expectedTitle);
   const std::string bytes = FileBytes(Path("chart.eps").toStdString());
   EXPECT_EQ(bytes.substr(0, 2), "%!");
+}
+
+TEST_F(ExportMenu, TesterPatternThroughTheDialogReopensAfterARefusal) {
+  CPlsDoc& doc = OpenChart();
+  doc.timeAxis.grids.front().step = 10000;  // the tester period: 10 ns
+  doc.exportSettings.testerPins = {{"A", "1"}};
+  // A folder where the pin-name file goes: that file cannot be written.
+  fs::create_directories(dir_ / "t_PinNameDefinition.csv");
+  answers_.push_back(Path("t.pat"));
+  DialogScript script;
+  QStringList listed;
+  QString title;
+  script.Then([&](QDialog* dialog) {
+    EXPECT_EQ(dialog->objectName(), "CPtoVT800Dlg");
+    title = dialog->windowTitle();
+    auto* pins = Child<QTableWidget>(dialog, "pins");
+    for (int row = 0; row < pins->rowCount(); ++row) {
+      listed << pins->item(row, 0)->text() + "=" + pins->item(row, 1)->text();
+      EXPECT_FALSE(pins->item(row, 0)->flags() & Qt::ItemIsEditable);
+      EXPECT_TRUE(pins->item(row, 1)->flags() & Qt::ItemIsEditable);
+    }
+    pins->item(1, 1)->setText("7");
+    Child<QLineEdit>(dialog, "vih")->setText("3.3");
+    Child<QCheckBox>(dialog, "idxi")->setChecked(false);
+    Child<QPushButton>(dialog, "ok")->click();
+  });
+  QString refused, refusedCaption;
+  script.Then(ReadMessage(&refused, &refusedCaption));
+  QString channelKept, vihKept;
+  bool idxiKept = true;
+  script.Then([&](QDialog* dialog) {
+    EXPECT_EQ(dialog->objectName(), "CPtoVT800Dlg");
+    channelKept = Child<QTableWidget>(dialog, "pins")->item(1, 1)->text();
+    vihKept = Child<QLineEdit>(dialog, "vih")->text();
+    idxiKept = Child<QCheckBox>(dialog, "idxi")->isChecked();
+    Child<QPushButton>(dialog, "cancel")->click();
+  });
+  Run("menuExport", 32993);
+  EXPECT_TRUE(script.finished());
+  ASSERT_EQ(requests_.size(), 1u);
+  EXPECT_EQ(requests_[0].filter, Q(ui::FilterExportVt800));
+  EXPECT_EQ(requests_[0].extension, "pat");
+  EXPECT_EQ(title, Q(ui::TitleExportVt800).replace("%s", Path("t.pat")));
+  EXPECT_EQ(listed, (QStringList{"A=1", "B=", "DATA[7]=", "DATA[6]=", "DATA[5]=", "DATA[4]=", "DATA[3]=", "DATA[2]=",
+                                 "DATA[1]=", "DATA[0]="}));
+  EXPECT_EQ(refused, Shown(msg::TesterPinNameNotCreated));
+  EXPECT_EQ(refusedCaption, Q(ui::AppTitle));
+  EXPECT_EQ(channelKept, "7");
+  EXPECT_EQ(vihKept, "3.3");
+  EXPECT_FALSE(idxiKept);
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "t.pat"));  // written before the refusal
+  EXPECT_EQ(doc.exportSettings.testerPins.at("B"), "7");
+  EXPECT_EQ(doc.exportSettings.testerVih, 3.3);
+  EXPECT_EQ(doc.exportSettings.testerIdxi, 0);
+
+  // Elsewhere the four files are written and the completion has its caption.
+  answers_.push_back(Path("good.pat"));
+  DialogScript again;
+  again.Then([](QDialog* dialog) { Child<QPushButton>(dialog, "ok")->click(); });
+  QString done, doneCaption;
+  again.Then(ReadMessage(&done, &doneCaption));
+  Run("menuExport", 32993);
+  EXPECT_TRUE(again.finished());
+  EXPECT_EQ(done, Shown(msg::SaveCompleted));
+  EXPECT_EQ(doneCaption, Q(msg::TesterDoneCaption));
+  EXPECT_EQ(FileBytes((dir_ / "good_PinNameDefinition.csv").string()).substr(0, 61),
+            "Pin Name,Channel Type,Channel Number\r\nA,I/O,1\r\nB,I/O,7\r\nDATA0");
+  const std::string pattern = FileBytes((dir_ / "good.pat").string());
+  EXPECT_NE(pattern.find("\t\t\tNOP      { V { A=0; B=0; DATA=00011111;  } W  { AllPin = TS1; }}\r\n"),
+            std::string::npos);
 }
 
 TEST_F(ExportMenu, SettingsSaveAndRestoreRoundTrip) {
