@@ -362,7 +362,8 @@ class Vt800Reader {
   // Step 4 for one value item. False on failure.
   bool DrawItem(const std::string& name, const std::string& value, int64_t number) {
     const auto assigned = timing_.find(name);
-    if (assigned == timing_.end() || assigned->second == -1) return true;
+    if (assigned == timing_.end()) return DrawMembersWithOwnSets(name, value);
+    if (assigned->second == -1) return true;
     const int32_t ts = assigned->second;
     const std::optional<size_t> row = FindRow(name);
     if (!row) return Fail(PatternError(number, "\"" + name + std::string(msg::Vt800SignalNotFoundTail)));
@@ -394,6 +395,28 @@ class Vt800Reader {
         if (!condition) continue;
       }
       ApplyWaveformFormat(*member, value[i], now_, *condition);
+    }
+    return true;
+  }
+
+  // A group item whose group has no timing set of its own: the tester
+  // export assigns one to "AllPin" only, which passes it on to every pin, so
+  // each member is drawn with its own set and its own conditions. Without
+  // this a written pattern's buses would come back empty.
+  bool DrawMembersWithOwnSets(const std::string& name, const std::string& value) {
+    const std::vector<std::string>* members = Members(name);
+    if (!members) return true;
+    const size_t count = std::min(members->size(), value.size());
+    for (size_t i = 0; i < count; ++i) {
+      const std::string& member = (*members)[i];
+      const auto assigned = timing_.find(member);
+      if (assigned == timing_.end() || assigned->second == -1) continue;
+      const std::optional<size_t> row = FindRow(member);
+      const auto list = table_.find(member);
+      if (!row || list == table_.end() || rows_[*row].kind != KIND_SIGNAL) continue;
+      if (const TesterCondition* condition = FindCondition(list->second, assigned->second)) {
+        ApplyWaveformFormat(*row, value[i], now_, *condition);
+      }
     }
     return true;
   }
