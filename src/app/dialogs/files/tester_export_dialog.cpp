@@ -103,14 +103,9 @@ CPtoVT800Dlg::CPtoVT800Dlg(TesterExportOptions& options, const RowList& rows, co
   layout->addWidget(voltageGroup);
   layout->addWidget(idxi_);
   layout->addWidget(buttons);
+  // The two columns share the list's width and follow it.
+  pins_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   resize(420, 420);
-}
-
-void CPtoVT800Dlg::resizeEvent(QResizeEvent* event) {
-  QDialog::resizeEvent(event);
-  const int half = pins_->viewport()->width() / 2 - 4;
-  pins_->setColumnWidth(0, half);
-  pins_->setColumnWidth(1, half);
 }
 
 void CPtoVT800Dlg::accept() {

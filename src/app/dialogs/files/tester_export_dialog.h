@@ -21,7 +21,6 @@ class CPtoVT800Dlg : public QDialog {
   void accept() override;
 
  protected:
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
   TesterExportOptions& options_;
