@@ -15,10 +15,6 @@ inline constexpr char CursorListShowAllButton[] = "すべて表示";
 inline constexpr char CursorListAlertCheck[] = "ﾀｲﾐﾝｸﾞ・ｱﾗｰﾄを検出する";
 
 // The window's menu and the list's context menu.
-inline constexpr char CursorListMenuFile[] = "ﾌｧｲﾙ(&F)";
-inline constexpr char CursorListMenuSaveAs[] = "名前を付けて保存(&S)";
-inline constexpr char CursorListMenuEdit[] = "編集(&E)";
-inline constexpr char CursorListMenuView[] = "表示(&V)";
 inline constexpr char CursorListSaveCsv[] = "&CSV(ｶﾝﾏ区切りﾃｷｽﾄ)...";
 inline constexpr char CursorListSaveSylk[] = "&SYLKﾜｰｸｼｰﾄ...";
 inline constexpr char CursorListPrint[] = "印刷(&P)...";
