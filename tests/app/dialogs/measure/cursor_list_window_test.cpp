@@ -347,5 +347,30 @@ TEST_F(CursorListWindow, CsvSavedThroughTheDialogAndItsMessages) {
   }
 }
 
+TEST_F(CursorListWindow, FontDialogsEditThePrintOrTheItemFontsAsOneUndoStep) {
+  struct Case {
+    const char* action;
+    const char* caption;
+    bool print;
+  };
+  for (const Case& c : {Case{"actionPrintStyle", "ｶｰｿﾙ一覧 印刷の設定", true},
+                        Case{"actionItemStyle", "ｶｰｿﾙ一覧 OLEｱｲﾃﾑの表示ｽﾀｲﾙ", false}}) {
+    const size_t states = doc().history().size();
+    ModalScript script({[&c](QWidget* dialog) {
+      EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8(c.caption));
+      Field<QCheckBox>(dialog, "headerBold")->setChecked(false);
+      Field<QCheckBox>(dialog, "valueItalic")->setChecked(true);
+      ClickOk(dialog);
+    }});
+    Trigger(c.action);
+    EXPECT_EQ(script.stepsLeft(), 0u);
+    const CursorList& list = doc().cursorList;
+    EXPECT_EQ((c.print ? list.printFont : list.itemFont).weight, 400) << c.action;
+    EXPECT_EQ((c.print ? list.printValueFont : list.itemValueFont).italic, 1) << c.action;
+    EXPECT_EQ((c.print ? list.itemFont : list.printFont).weight, c.print ? 700 : 400) << c.action;
+    EXPECT_EQ(doc().history().size(), states + 1);
+  }
+}
+
 }  // namespace
 }  // namespace pulsor
