@@ -275,7 +275,10 @@ void CPlsView::SetPointerShape(int shape) {
   }
 }
 
-void CPlsView::Redraw() { viewport()->update(); }
+void CPlsView::Redraw() {
+  viewport()->update();
+  Q_EMIT redrawn();
+}
 
 void CPlsView::SelectionChanged() {
   viewport()->update();

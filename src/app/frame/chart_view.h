@@ -209,6 +209,10 @@ class CPlsView : public QAbstractScrollArea, public DocumentObserver, private Ch
   // receiver runs the dialog; the dialog commits what it changes.
   void rowSettingsRequested(int row);
   void addRowRequested(int index);
+  // The chart is repainted while something may be changing without a
+  // commit yet (a drag of a cursor end or of a change point holding one):
+  // windows that show measurements of the chart follow it live.
+  void redrawn();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

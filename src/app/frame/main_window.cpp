@@ -28,6 +28,7 @@
 #include "app/commands/compare_command.h"
 #include "app/commands/export_commands.h"
 #include "app/dialogs/editing/new_chart_dialog.h"
+#include "app/dialogs/measure/cursor_list_window.h"
 #include "app/dialogs/editing/signal_dialog.h"
 #include "app/frame/status_images.h"
 #include "app/frame/style_toolbars.h"
@@ -35,6 +36,7 @@
 #include "document/document_messages.h"
 #include "document/new_chart.h"
 #include "document/undo.h"
+#include "measure/cursor_list_texts.h"
 #include "view/annotations/annotation_commands.h"
 #include "view/geometry.h"
 #include "view/view_texts.h"
@@ -65,6 +67,7 @@ CMainFrame::CMainFrame(CPlsApp* app, QWidget* parent) : QMainWindow(parent), app
   CreateMenus();
   CreateStatusBar();
   CreateStyleBars();
+  CreateCursorList();
   annotationMenus_ = new AnnotationMenus(menuBar(), menuBar()->findChild<QMenu*>("menuView"),
                                          menuBar()->findChild<QMenu*>("menuJump"), [this] { return ActiveView(); }, this);
   connect(annotationMenus_, &AnnotationMenus::toolChanged, this, &CMainFrame::ShowStatusImages);
@@ -88,6 +91,7 @@ CMainFrame::CMainFrame(CPlsApp* app, QWidget* parent) : QMainWindow(parent), app
 // must no longer reach the command states.
 CMainFrame::~CMainFrame() {
   mdiArea_->disconnect(this);
+  cursorList_->SetChart(nullptr);
   for (QMdiSubWindow* window : mdiArea_->subWindowList()) {
     if (auto* child = qobject_cast<CChildFrame*>(window)) child->view()->disconnect(this);
   }
@@ -243,6 +247,20 @@ void CMainFrame::CreateStyleBars() {
   }
 }
 
+void CMainFrame::CreateCursorList() {
+  cursorList_ = new CCursorCalcDlg(this);
+  connect(cursorList_, &CCursorCalcDlg::alertChanged, lineBar_, &CLineToolBar::ShowAlert);
+  QMenu* view = menuBar()->findChild<QMenu*>("menuView");
+  if (!view) return;
+  QAction* toggle = AddCommand(view, ui::MenuCursorList, "actionCursorList");
+  toggle->setCheckable(true);
+  connect(toggle, &QAction::triggered, cursorList_, [this](bool on) {
+    cursorList_->SetChart(ActiveView());
+    cursorList_->setVisible(on);
+  });
+  connect(cursorList_, &CCursorCalcDlg::shownChanged, toggle, &QAction::setChecked);
+}
+
 void CMainFrame::OnFrameMessage(int code, double) {
   if (!ActiveView()) return;
   switch (code) {
@@ -258,6 +276,7 @@ void CMainFrame::OnFrameMessage(int code, double) {
 
 void CMainFrame::ActiveChartChanged() {
   CPlsView* view = ActiveView();
+  cursorList_->SetChart(view);
   if (!view) return;
   editMode_->setText(QString::fromStdString(EditModeReadOut(view->eraseMode(), view->pasteMode())));
   ShowActiveStyle();
@@ -289,6 +308,8 @@ void CMainFrame::ApplyStyleChange(const StyleChange& change) {
 
 void CMainFrame::KeepActiveModes() {
   CPlsView* view = ActiveView();
+  // An import hands its view a new chart without activating anything.
+  cursorList_->SetChart(view);
   if (!view) return;
   const bool selecting = view->annotations() && view->annotations()->tools().SelectToolArmed();
   shapeTool_.commentMode = selecting ? DRAW_TOOL_SELECT : DRAW_TOOL_NONE;

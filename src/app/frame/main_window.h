@@ -15,6 +15,7 @@ namespace pulsor {
 
 class AnnotationMenus;
 class CChildFrame;
+class CCursorCalcDlg;
 class CColorToolBar;
 class CLineToolBar;
 class CPlsApp;
@@ -44,6 +45,8 @@ class CMainFrame : public QMainWindow {
   bool SaveActiveAs(const QString& path = QString());
 
   QStringList recentFiles() const { return recent_; }
+  // The cursor list window (hidden until "ｶｰｿﾙ一覧" shows it).
+  CCursorCalcDlg* cursorList() const { return cursorList_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -59,6 +62,8 @@ class CMainFrame : public QMainWindow {
   void UpdateCommands();
   // The "[色]" and "[線]" bars, shown and hidden from the View menu.
   void CreateStyleBars();
+  // The cursor list window and its command in the View menu.
+  void CreateCursorList();
   // A chart window's message to the frame (the kStatus... codes).
   void OnFrameMessage(int code, double value);
   // Another chart window became the active one.
@@ -88,6 +93,7 @@ class CMainFrame : public QMainWindow {
   CLineToolBar* lineBar_ = nullptr;
   AnnotationMenus* annotationMenus_ = nullptr;
   PrintCommands* printCommands_ = nullptr;
+  CCursorCalcDlg* cursorList_ = nullptr;
   QTimer* modesTimer_ = nullptr;  // 2
   // What the program keeps of the windows' modes besides the settings: the
   // shape selection every window shares, and the bus increment.

@@ -6,6 +6,8 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QSignalBlocker>
 #include <QToolButton>
 
@@ -20,6 +22,22 @@ namespace pulsor {
 namespace {
 
 QString Text(const char* text) { return QString::fromUtf8(text); }
+
+// A red disc with a white "!": a width is out of its limits.
+QPixmap AlertPicture() {
+  constexpr int kSize = 18;
+  QPixmap pixmap(kSize, kSize);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(220, 0, 0));
+  painter.drawEllipse(1, 1, kSize - 2, kSize - 2);
+  painter.setPen(QPen(Qt::white, 2));
+  painter.drawLine(kSize / 2, 4, kSize / 2, kSize - 8);
+  painter.drawPoint(kSize / 2, kSize - 5);
+  return pixmap;
+}
 
 }  // namespace
 
@@ -145,6 +163,11 @@ CLineToolBar::CLineToolBar(QWidget* parent)
   addWidget(new QLabel(Text(ui::LineBarEdge), this));
   addWidget(arrow_);
   addWidget(slope_);
+  auto* alert = new QLabel(this);
+  alert->setObjectName("alertLabel");
+  alert->setPixmap(AlertPicture());
+  alert_ = addWidget(alert);
+  alert_->setVisible(false);
 
   connect(lineStyle_, &QComboBox::activated, this, [this](int index) {
     style_.lineStyle = index;
@@ -201,5 +224,9 @@ void CLineToolBar::ShowSlope() {
   const int choice = SlopeChoiceIndex(style_.edgeAngle);
   ShowComboText(slope_, choice >= 0 ? Text(ui::SlopeChoices[choice]) : QString::number(style_.edgeAngle));
 }
+
+void CLineToolBar::ShowAlert(bool on) { alert_->setVisible(on); }
+
+bool CLineToolBar::alertShown() const { return alert_->isVisible(); }
 
 }  // namespace pulsor

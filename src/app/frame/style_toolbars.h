@@ -59,6 +59,10 @@ class CLineToolBar : public QToolBar {
 
   void ShowStyle(const RowStyle& style);
   const RowStyle& currentStyle() const { return style_; }
+  // The alert picture at the bar's end: shown while the cursor list of the
+  // active chart reports a width outside its limits.
+  void ShowAlert(bool on);
+  bool alertShown() const;
 
  Q_SIGNALS:
   // LineStyle, LineWidth, Arrow or Slope.
@@ -77,6 +81,7 @@ class CLineToolBar : public QToolBar {
   QComboBox* width_;
   QComboBox* arrow_;
   QComboBox* slope_;
+  QAction* alert_ = nullptr;
 };
 
 }  // namespace pulsor
