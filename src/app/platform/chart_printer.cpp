@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/platform/qpainter_surface.h"
+#include "measure/cursor_list_table.h"
 #include "view/draw/draw.h"
 
 namespace pulsor {
@@ -70,6 +71,31 @@ int PrintChartOn(QPainter& painter, QPagedPaintDevice& device, CPlsDoc& doc, con
   target.pageSize = PrintablePageSize(device);
   target.newPage = [&device] { return device.newPage(); };
   return PrintChartPages(target, doc, texts, range);
+}
+
+int PrintCursorListOn(QPainter& painter, QPagedPaintDevice& device, const CPlsDoc& doc) {
+  painter.save();
+  const double scale = device.logicalDpiX() / kChartPixelsPerInch;
+  painter.scale(scale, scale);
+  int pages = 0;
+  {
+    QPainterSurface surface(painter, true);
+    const CursorTableStyle style = PrintTableStyle(doc.cursorList);
+    const CursorTableLayout layout = LayoutCursorTable(surface, doc, style);
+    const QSize page = PrintablePageSize(device);
+    // At least one row a page, however large the fonts.
+    const size_t perPage =
+        static_cast<size_t>(std::max(1, (page.height() - layout.headerHeight - 1) / std::max(1, layout.rowHeight)));
+    size_t first = 0;
+    do {
+      if (pages > 0 && !device.newPage()) break;
+      DrawCursorTable(surface, doc, style, layout, 0, 0, first, first + perPage);
+      ++pages;
+      first += perPage;
+    } while (first < layout.rows);
+  }
+  painter.restore();
+  return pages;
 }
 
 }  // namespace pulsor

@@ -43,4 +43,9 @@ QSize PrintablePageSize(const QPagedPaintDevice& device);
 int PrintChartOn(QPainter& painter, QPagedPaintDevice& device, CPlsDoc& doc, const PageTexts& texts,
                  PageRange range = {});
 
+// Prints the cursor list's table with its print fonts: as many rows on a
+// page as fit below the header, which every page repeats. Gives the number
+// of pages printed.
+int PrintCursorListOn(QPainter& painter, QPagedPaintDevice& device, const CPlsDoc& doc);
+
 }  // namespace pulsor

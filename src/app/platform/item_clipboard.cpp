@@ -21,17 +21,17 @@ QSize ItemSize(CPlsDoc& doc, const ItemBinding& item) {
 
 }  // namespace
 
-QImage ItemImage(CPlsDoc& doc, const ItemBinding& item) {
-  QImage image(ItemSize(doc, item), QImage::Format_RGB32);
+QImage PictureImage(QSize size, const SurfaceDrawing& draw) {
+  QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter painter(&image);
   QPainterSurface surface(painter);
-  DrawItem(surface, doc, item);
+  draw(surface);
   return image;
 }
 
-QByteArray ItemSvg(CPlsDoc& doc, const ItemBinding& item) {
-  const QSize size = ItemSize(doc, item);
+QByteArray PictureSvg(QSize size, const SurfaceDrawing& draw) {
+  size = size.expandedTo(QSize(1, 1));
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -42,25 +42,37 @@ QByteArray ItemSvg(CPlsDoc& doc, const ItemBinding& item) {
   {
     QPainter painter(&svg);
     QPainterSurface surface(painter, true);
-    DrawItem(surface, doc, item);
+    draw(surface);
   }
   return bytes;
 }
 
-std::unique_ptr<QMimeData> ItemMimeData(CPlsDoc& doc, const ItemBinding& item) {
+std::unique_ptr<QMimeData> PictureMimeData(CPlsDoc& doc, QSize size, const SurfaceDrawing& draw) {
   auto data = std::make_unique<QMimeData>();
   QByteArray png;
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);
-  ItemImage(doc, item).save(&buffer, "PNG");
+  PictureImage(size, draw).save(&buffer, "PNG");
   data->setData(QStringLiteral("image/png"), png);
-  data->setData(QStringLiteral("image/svg+xml"), ItemSvg(doc, item));
+  data->setData(QStringLiteral("image/svg+xml"), PictureSvg(size, draw));
   // The chart file's bytes and nothing else: the whole chart, whose item
   // list ends with the record of the part just copied (a reader finds the
   // part by that record's name, as a linked item does).
   const std::string chart = WriteDocument(doc);
   data->setData(QString::fromLatin1(kChartMimeType), QByteArray(chart.data(), static_cast<qsizetype>(chart.size())));
   return data;
+}
+
+QImage ItemImage(CPlsDoc& doc, const ItemBinding& item) {
+  return PictureImage(ItemSize(doc, item), [&](DrawSurface& surface) { DrawItem(surface, doc, item); });
+}
+
+QByteArray ItemSvg(CPlsDoc& doc, const ItemBinding& item) {
+  return PictureSvg(ItemSize(doc, item), [&](DrawSurface& surface) { DrawItem(surface, doc, item); });
+}
+
+std::unique_ptr<QMimeData> ItemMimeData(CPlsDoc& doc, const ItemBinding& item) {
+  return PictureMimeData(doc, ItemSize(doc, item), [&](DrawSurface& surface) { DrawItem(surface, doc, item); });
 }
 
 }  // namespace pulsor

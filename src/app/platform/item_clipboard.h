@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
+#include <functional>
 #include <memory>
 
 #include "view/print/embedded_items.h"
@@ -24,5 +26,11 @@ QByteArray ItemSvg(CPlsDoc& doc, const ItemBinding& item);
 
 // image/png, image/svg+xml and the chart (kChartMimeType) of `item`.
 std::unique_ptr<QMimeData> ItemMimeData(CPlsDoc& doc, const ItemBinding& item);
+
+// The same for any drawing of `size` pixels (the cursor list's table).
+using SurfaceDrawing = std::function<void(DrawSurface&)>;
+QImage PictureImage(QSize size, const SurfaceDrawing& draw);
+QByteArray PictureSvg(QSize size, const SurfaceDrawing& draw);
+std::unique_ptr<QMimeData> PictureMimeData(CPlsDoc& doc, QSize size, const SurfaceDrawing& draw);
 
 }  // namespace pulsor

@@ -1,7 +1,9 @@
 #include "app/dialogs/measure/cursor_list_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCursor>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -10,6 +12,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTableWidget>
@@ -20,8 +26,14 @@
 #include "app/dialogs/measure/cursor_list_dialogs.h"
 #include "app/frame/app_texts.h"
 #include "app/frame/chart_view.h"
+#include "app/platform/chart_printer.h"
+#include "app/platform/item_clipboard.h"
+#include "app/platform/printer_settings.h"
+#include "app/platform/qpainter_surface.h"
 #include "measure/cursor_list.h"
+#include "measure/cursor_list_table.h"
 #include "measure/cursor_list_texts.h"
+#include "view/print/print_texts.h"
 #include "view/geometry.h"
 
 namespace pulsor {
@@ -133,6 +145,7 @@ void CCursorCalcDlg::CreateMenus(QMenuBar* bar) {
   saveCsv_ = command(file, ui::CursorListSaveCsv, "actionSaveCsv", [this] { SaveCommand(false); });
   saveSylk_ = command(file, ui::CursorListSaveSylk, "actionSaveSylk", [this] { SaveCommand(true); });
   file->addSeparator();
+  print_ = command(file, ui::CursorListPrint, "actionPrintList", [this] { PrintCommand(); });
   printStyle_ = command(file, ui::CursorListPrintStyle, "actionPrintStyle", [this] { StyleCommand(true); });
   file->addSeparator();
   command(file, ui::CursorListClose, "actionCloseList", [this] { hide(); });
@@ -140,6 +153,7 @@ void CCursorCalcDlg::CreateMenus(QMenuBar* bar) {
   QMenu* edit = bar->addMenu(Text(ui::MenuEdit));
   selectAll_ = command(edit, ui::CursorListSelectAll, "actionSelectAllRows", [this] { SelectAllCommand(); });
   edit->addSeparator();
+  copyItem_ = command(edit, ui::CursorListCopyItem, "actionCopyListItem", [this] { CopyItemCommand(); });
   itemStyle_ = command(edit, ui::CursorListItemStyle, "actionItemStyle", [this] { StyleCommand(false); });
 
   QMenu* view = bar->addMenu(Text(ui::MenuView));
@@ -174,6 +188,9 @@ void CCursorCalcDlg::UpdateCommands() {
                           sortColumns_}) {
     action->setEnabled(chart);
   }
+  const bool content = chart && HasCursorListContent(*doc());
+  print_->setEnabled(content);
+  copyItem_->setEnabled(content);
   toggleAlert_->setChecked(chart && doc()->cursorList.alert != 0);
   hideRows_->setEnabled(selected > 0);
   invert_->setEnabled(selected > 0);
@@ -420,6 +437,50 @@ void CCursorCalcDlg::SaveCommand(bool sylk) {
       SaveCursorList(*doc(), sylk ? CursorListFormat::Sylk : CursorListFormat::Csv, path.toUtf8().toStdString());
   if (!result.ok) return Message(result.message);
   if (!result.warning.empty()) Message(result.warning);
+}
+
+void CCursorCalcDlg::CopyItemCommand() {
+  if (!doc()) return;
+  CPlsDoc& chart = *doc();
+  if (!HasCursorListContent(chart)) return Message(msg::CursorListEmpty);
+  const CursorTableStyle style = ItemTableStyle(chart.cursorList);
+  CursorTableLayout layout;
+  {
+    // Measured as the picture draws it.
+    QImage probe(1, 1, QImage::Format_RGB32);
+    QPainter painter(&probe);
+    QPainterSurface surface(painter);
+    layout = LayoutCursorTable(surface, chart, style);
+  }
+  const QSize size(layout.Width() + 1, layout.Height() + 1);
+  SItemView item;
+  item.width = size.width();
+  item.height = size.height();
+  item.firstRow = chart.firstRow;
+  item.leftTime = chart.timeAxis.leftTime;
+  item.timePerPixel = chart.timeAxis.tickSpacing > 0 ? chart.timeAxis.tickTime / chart.timeAxis.tickSpacing : 0;
+  item.name = kCursorListItemName;
+  chart.itemViews.push_back(item);
+  chart.CommitView();
+  std::unique_ptr<QMimeData> data = PictureMimeData(chart, size, [&](DrawSurface& surface) {
+    DrawCursorTable(surface, chart, style, layout, 0, 0, 0, layout.rows);
+  });
+  QApplication::clipboard()->setMimeData(data.release());
+}
+
+void CCursorCalcDlg::PrintCommand() {
+  if (!doc()) return;
+  CPlsDoc& chart = *doc();
+  if (!HasCursorListContent(chart)) return Message(msg::CursorListEmpty);
+  QPrinter printer(QPrinter::HighResolution);
+  if (!SetUpPrinter(chart.printSettings, printer)) return Message(msg::NoPrinterSettings);
+  QPrintPreviewDialog preview(&printer, this);
+  preview.setObjectName("cursorListPrintPreview");
+  connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&chart](QPrinter* target) {
+    QPainter painter(target);
+    if (painter.isActive()) PrintCursorListOn(painter, *target, chart);
+  });
+  preview.exec();
 }
 
 void CCursorCalcDlg::Message(std::string_view text) {

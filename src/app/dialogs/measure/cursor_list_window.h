@@ -62,6 +62,11 @@ class CCursorCalcDlg : public QDialog, public DocumentObserver {
   void SelectAllCommand();
   void SortColumnsCommand();
   void SaveCommand(bool sylk);
+  // "表をOLE形式でｺﾋﾟｰ(&J)": a "cursor_list" item record, and the table drawn
+  // with the item fonts on the clipboard.
+  void CopyItemCommand();
+  // "印刷(&P)...": the table with the print fonts, through the print preview.
+  void PrintCommand();
   void StyleCommand(bool print);
   void RenameColumn(int section);
 
@@ -108,6 +113,8 @@ class CCursorCalcDlg : public QDialog, public DocumentObserver {
   QAction* saveCsv_ = nullptr;
   QAction* saveSylk_ = nullptr;
   QAction* printStyle_ = nullptr;
+  QAction* print_ = nullptr;
+  QAction* copyItem_ = nullptr;
   QAction* selectAll_ = nullptr;
   QAction* itemStyle_ = nullptr;
   QAction* toggleAlert_ = nullptr;

@@ -5,7 +5,13 @@
 #include "app/dialogs/measure/cursor_list_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QImage>
+#include <QMimeData>
+#include <QPainter>
+#include <QPrinter>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,9 +23,12 @@
 
 #include "app/commands/export_commands.h"
 #include "app/frame/style_toolbars.h"
+#include "app/platform/chart_printer.h"
+#include "app/platform/item_clipboard.h"
 #include "chart_fixture.h"
 #include "document/atomic_file.h"
 #include "measure/cursor_list.h"
+#include "measure/cursor_list_table.h"
 #include "measure/cursor_list_texts.h"
 #include "modal_script.h"
 #include "view/annotations/cursors.h"
@@ -370,6 +379,45 @@ TEST_F(CursorListWindow, FontDialogsEditThePrintOrTheItemFontsAsOneUndoStep) {
     EXPECT_EQ((c.print ? list.itemFont : list.printFont).weight, c.print ? 700 : 400) << c.action;
     EXPECT_EQ(doc().history().size(), states + 1);
   }
+}
+
+TEST_F(CursorListWindow, CopiesTheTableAsAnItemWithItsRecord) {
+  AddWidthCursor(30, 70, "tB");
+  const size_t records = doc().itemViews.size();
+  Trigger("actionCopyListItem");
+  ASSERT_EQ(doc().itemViews.size(), records + 1);
+  const SItemView& item = doc().itemViews.back();
+  EXPECT_EQ(item.name, kCursorListItemName);
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  ASSERT_NE(data, nullptr);
+  ASSERT_TRUE(data->hasFormat(QStringLiteral("image/png")));
+  EXPECT_TRUE(data->hasFormat(QStringLiteral("image/svg+xml")));
+  EXPECT_TRUE(data->hasFormat(QString::fromLatin1(kChartMimeType)));
+  QImage picture;
+  ASSERT_TRUE(picture.loadFromData(data->data(QStringLiteral("image/png")), "PNG"));
+  EXPECT_EQ(picture.size(), QSize(item.width, item.height));
+  // The header row has the item background; the rows below are white.
+  EXPECT_EQ(picture.pixelColor(item.width / 2, 3), QColor(0xEE, 0xEE, 0xEE));
+  EXPECT_EQ(picture.pixelColor(2, item.height - 3), QColor(Qt::white));
+}
+
+TEST_F(CursorListWindow, PrintsEveryShownRowOverAsManyPagesAsItTakes) {
+  for (int i = 0; i < 150; ++i) AddWidthCursor(10, 20 + i, "t");
+  const auto pages = [this](const char* name) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString((std::filesystem::temp_directory_path() / name).string()));
+    QPainter painter(&printer);
+    return PrintCursorListOn(painter, printer, doc());
+  };
+  const int all = pages("pulsor-cursor-list-all.pdf");
+  EXPECT_GT(all, 1);
+  HideRows(doc().cursorList, [] {
+    std::vector<int> rows(140);
+    for (int i = 0; i < 140; ++i) rows[static_cast<size_t>(i)] = i;
+    return rows;
+  }());
+  EXPECT_EQ(pages("pulsor-cursor-list-few.pdf"), 1);  // hidden rows are not printed
 }
 
 }  // namespace
