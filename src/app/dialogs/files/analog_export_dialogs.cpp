@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "app/frame/app_texts.h"
+#include "app/dialogs/files/export_dialogs.h"
 #include "export/export_messages.h"
 
 namespace pulsor {
@@ -24,17 +25,6 @@ namespace {
 
 QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 std::string Std(const QString& text) { return text.toUtf8().toStdString(); }
-
-QDialogButtonBox* AddButtons(QDialog* dialog, const char* okText, const char* cancelText) {
-  auto* buttons = new QDialogButtonBox(dialog);
-  QPushButton* ok = buttons->addButton(Text(okText), QDialogButtonBox::AcceptRole);
-  ok->setObjectName("ok");
-  ok->setDefault(true);
-  buttons->addButton(Text(cancelText), QDialogButtonBox::RejectRole)->setObjectName("cancel");
-  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-  return buttons;
-}
 
 // The edits' object names carry their control ids.
 struct EditControl {
@@ -151,7 +141,7 @@ CPtoTxtAnaDlg::CPtoTxtAnaDlg(AnalogExportOptions& options, std::vector<VoltagePr
   body->addWidget(profile);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(body);
-  layout->addWidget(AddButtons(this, ui::AnalogRunButton, ui::AnalogCancelButton));
+  layout->addWidget(AddOkCancel(this, ui::AnalogRunButton, ui::AnalogCancelButton));
 
   if (options_.selected >= 0 && options_.selected < list_->count()) list_->setCurrentRow(options_.selected);
   connect(list_, &QListWidget::itemSelectionChanged, this, [this] { Refresh(); });
@@ -247,7 +237,7 @@ CCopyVEProfileDlg::CCopyVEProfileDlg(bool import, const std::vector<VoltageProfi
   layout->addWidget(destinationLabel);
   layout->addWidget(destinationList_);
   layout->addWidget(note);
-  layout->addWidget(AddButtons(this, ui::DialogOk, ui::DialogCancel));
+  layout->addWidget(AddOkCancel(this, ui::DialogOk, ui::DialogCancel));
 }
 
 void CCopyVEProfileDlg::accept() {

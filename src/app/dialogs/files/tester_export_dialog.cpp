@@ -13,6 +13,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "app/dialogs/files/export_dialogs.h"
 #include "export/export_messages.h"
 #include "export/export_settings.h"
 #include "model/time_value.h"
@@ -90,13 +91,7 @@ CPtoVT800Dlg::CPtoVT800Dlg(TesterExportOptions& options, const RowList& rows, co
   idxi_->setObjectName("idxi");
   idxi_->setChecked(copy_.idxi);
 
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(Text(ui::TesterRunButton), QDialogButtonBox::AcceptRole);
-  ok->setObjectName("ok");
-  ok->setDefault(true);
-  buttons->addButton(Text(ui::TesterCancelButton), QDialogButtonBox::RejectRole)->setObjectName("cancel");
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = AddOkCancel(this, ui::TesterRunButton, ui::TesterCancelButton);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(pinGroup, 1);

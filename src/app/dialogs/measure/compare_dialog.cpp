@@ -5,9 +5,9 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/dialogs/files/export_dialogs.h"
 #include "measure/compare_texts.h"
 
 namespace pulsor {
@@ -43,13 +43,7 @@ CCompareSigsDlg::CCompareSigsDlg(const QStringList& titles, QWidget* parent)
   grid->addWidget(second_, 2, 1);
   grid->addWidget(alignSecond_, 3, 1);
 
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* run = buttons->addButton(QString::fromUtf8(ui::CompareRun), QDialogButtonBox::AcceptRole);
-  run->setObjectName("run");
-  run->setDefault(true);
-  buttons->addButton(QString::fromUtf8(ui::CompareCancel), QDialogButtonBox::RejectRole)->setObjectName("cancel");
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = AddOkCancel(this, ui::CompareRun, ui::CompareCancel);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
