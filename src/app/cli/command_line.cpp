@@ -113,9 +113,9 @@ const std::vector<Command>& Commands() {
        "\"EXPR\" is the combination (terms joined by \"+\": a row, BUS[7..0], BUS[3], constant bits\n"
        "such as 0110), --word-bits its width, --byte-order the order of the bytes. The instants are\n"
        "the edges of a clock row (--clock NAME, --edge rise|fall|both), a fixed period (--period\n"
-       "TIME or frequency), or the step of a time scale (--scale N: N counts from 0 in the list the\n"
-       "data dialog shows, the view's scale unit width first when set, then the time-scale rows\n"
-       "from top to bottom). --clock and --scale win over --period, which also serves a bin, txt\n"
+       "TIME or frequency), or the step of a time scale (--scale N: the time-scale row numbered N in\n"
+       "the chart's number column; 0 the view's scale unit width when set). --clock and --scale\n"
+       "win over --period, which also serves a bin, txt\n"
        "or hex reader. --range FROM:TO limits the instants; --from-origin aligns them to the time\n"
        "origin. What is not given comes from the chart's export settings (or --settings).\n"
        "\n"
@@ -136,7 +136,7 @@ const std::vector<Command>& Commands() {
             {"word-bits", "8|16|32|64|128|256", "bits per data word (bin, txt, hex)"},
             {"clock", "NAME", "sample at the edges of this clock row (bin, txt, hex)"},
             {"edge", "rise|fall|both", "the clock edges sampled (default rise)"},
-            {"scale", "N", "sample every step of time-scale entry N, counting from 0 (bin, txt, hex)"},
+            {"scale", "N", "sample every step of the time-scale row numbered N (bin, txt, hex; 0: the scale unit width)"},
             {"unit", "UNIT", "VHDL delay unit: ps, ns, us or ms"},
             {"timescale", "SCALE", "Verilog time scale: 1ps, 10ps, 100ps, 1ns, ..., 100us, 1ms"},
             {"expressions", "FILE", "read the expressions of a CSV file into the chart and draw them"},
@@ -592,16 +592,33 @@ bool DataOptionsFromArgs(const CPlsDoc& doc, const ParsedArgs& args, DataExportO
     options.periodClock = static_cast<int32_t>(found - clocks.begin());
     options.periodClockName = args.clock;
   } else if (!args.scale.empty()) {
+    // N is the row's number as the chart's number column shows it; 0 is the
+    // view's scale unit width. The dialog's list holds that width first (when
+    // set), then the time-scale rows in order.
     const std::vector<std::string> scales = DataTimeScaleList(doc);
     const long long n = ParseUnsigned(args.scale);
-    if (n < 0 || n >= static_cast<long long>(scales.size())) {
-      err << "pulsor convert: --scale wants an entry of the chart's time-scale list, 0 to "
-          << static_cast<long long>(scales.size()) - 1 << " (" << scales.size() << " entries)\n";
+    const bool unit = doc.timeAxis.scaleUnitWidth != 0;
+    long long entry = -1;
+    if (n == 0 && unit) {
+      entry = 0;
+    } else if (n > 0 && n <= static_cast<long long>(doc.signals.size())) {
+      const CSignal& row = doc.signals[static_cast<size_t>(n - 1)];
+      if (row.IsTimeScaleRow() && row.period != 0) {
+        entry = unit ? 1 : 0;
+        for (long long i = 0; i + 1 < n; ++i) {
+          const CSignal& above = doc.signals[static_cast<size_t>(i)];
+          if (above.IsTimeScaleRow() && above.period != 0) ++entry;
+        }
+      }
+    }
+    if (entry < 0 || entry >= static_cast<long long>(scales.size())) {
+      err << "pulsor convert: --scale wants the number of a time-scale row as the chart's number column shows it"
+          << (unit ? " (or 0: the view's scale unit width)" : "") << "\n";
       return false;
     }
     options.periodMode = DATA_PERIOD_SCALE;
-    options.periodScale = static_cast<int32_t>(n);
-    options.periodScaleText = scales[static_cast<size_t>(n)];
+    options.periodScale = static_cast<int32_t>(entry);
+    options.periodScaleText = scales[static_cast<size_t>(entry)];
   } else if (!args.period.empty()) {
     options.periodMode = DATA_PERIOD_FIXED;
     options.periodText = args.period;

@@ -800,6 +800,22 @@ TEST_F(CommandLineFiles, ConvertsAChartToDataWords) {
     EXPECT_FALSE(fs::exists(Path("refused.bin")));
   }
   EXPECT_NE(RunWith({"convert", "--help"}).out.find("--scale N"), std::string::npos);
+
+  // --scale names the time-scale row by its number in the chart.
+  CSignal scale;
+  scale.kind = KIND_ROW;
+  scale.startLogic = 0;
+  scale.period = 20000;
+  doc.AppendSignal(scale);
+  ASSERT_TRUE(SaveDocumentFile(doc, chart, nullptr));
+  CliRun scaled = RunWith({"convert", chart, Path("scaled.txt"), "--signals", "DATA", "--word-bits", "16",
+                           "--byte-order", "big", "--scale", "2"});
+  ASSERT_EQ(scaled.status, kExitOk) << scaled.err;
+  ASSERT_TRUE(ReadWholeFile(Path("scaled.txt"), bytes));
+  EXPECT_EQ(bytes, "12AB\r\n00FF\r\n");
+  CliRun notScale = RunWith({"convert", chart, Path("scaled.txt"), "--signals", "DATA", "--scale", "1"});
+  EXPECT_EQ(notScale.status, kExitUsage);
+  EXPECT_NE(notScale.err.find("number column"), std::string::npos) << notScale.err;
 }
 
 }  // namespace
