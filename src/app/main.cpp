@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -11,6 +12,17 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (pulsor::IsCommandLineRun(args)) {
     return pulsor::RunCommandLine(args, std::cout, std::cerr);
+  }
+
+  // Without a display Qt would abort; say what is wrong instead.
+  const auto unset = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr || *value == '\0';
+  };
+  if (unset("QT_QPA_PLATFORM") && unset("DISPLAY") && unset("WAYLAND_DISPLAY")) {
+    std::cerr << "pulsor: no display to open the editor on (DISPLAY is not set); the commands work without one "
+                 "(pulsor --help)\n";
+    return 1;
   }
 
   QApplication app(argc, argv);

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <ostream>
 #include <string_view>
 #include <vector>
@@ -877,9 +878,17 @@ std::string UsageText() {
   return text;
 }
 
+// A first word that reads as a mistyped command rather than a chart: no
+// path separator, no extension, no leading dash, and no such file.
+bool LooksLikeCommand(const std::string& word) {
+  if (word.empty() || word[0] == '-' || word.find_first_of("/.") != std::string::npos) return false;
+  std::error_code error;
+  return !std::filesystem::exists(word, error);
+}
+
 bool IsCommandLineRun(const std::vector<std::string>& args) {
   if (args.empty()) return false;
-  if (FindCommand(args[0]) != nullptr) return true;
+  if (FindCommand(args[0]) != nullptr || LooksLikeCommand(args[0])) return true;
   const ProgramArgs parsed = ParseProgramArgs(args);
   return !parsed.ok || parsed.help || parsed.version;
 }
@@ -890,6 +899,12 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
   if (!args.empty()) {
     if (const Command* command = FindCommand(args[0])) {
       return RunCommand(*command, std::vector<std::string>(args.begin() + 1, args.end()), out, err);
+    }
+    if (LooksLikeCommand(args[0])) {
+      err << "pulsor: unknown command '" << args[0] << "' (commands:";
+      for (const Command& command : Commands()) err << " " << command.name;
+      err << "; a chart to open is a file that exists)\n";
+      return kExitUsage;
     }
   }
   const ProgramArgs parsed = ParseProgramArgs(args);

@@ -26,11 +26,8 @@ void ShowMessage(QWidget* parent, std::string_view text) {
                        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
-// A window's title as the window list shows it, without the modified mark.
-QString ChartTitle(const CChildFrame& child) {
-  QString title = child.windowTitle();
-  return title.remove(QStringLiteral("[*]"));
-}
+// A chart's name as its window shows it, without the modified mark.
+QString ChartTitle(const CChildFrame& child) { return child.DisplayName(); }
 
 void RunCompareCommand(CMainFrame& frame) {
   // The charts open before the new one, in the order of the window list.

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
@@ -285,8 +287,14 @@ class ImportRun : public QObject {
   // paths are kept when the dialog is accepted. False when cancelled.
   bool AskPatternFiles() {
     IniSettings& kept = KeptImportSettings(app_);
-    COtpVt800Dlg dialog({kept.vt800PinNamePath, kept.vt800PinGroupPath, kept.vt800PinDefinePath, kept.vt800PatternPath},
-                        frame_);
+    COtpVt800Dlg::Paths start = {kept.vt800PinNamePath, kept.vt800PinGroupPath, kept.vt800PinDefinePath,
+                                 kept.vt800PatternPath};
+    // A pattern opened as a file starts with the files beside it.
+    if (!path_.empty()) {
+      const Vt800Files beside = Vt800CompanionFiles(path_);
+      start = {beside.pinNames, beside.pinGroups, beside.signalConditions, path_};
+    }
+    COtpVt800Dlg dialog(start, frame_);
     if (dialog.exec() != QDialog::Accepted) return false;
     const COtpVt800Dlg::Paths paths = dialog.paths();
     kept.vt800PinNamePath = paths[COtpVt800Dlg::PIN_NAMES];
@@ -329,6 +337,9 @@ class ImportRun : public QObject {
     if (!result_.ok) return CloseWindow(result_.message);
 
     child_->SetDocument(doc_);
+    // Saved for the first time, the chart is proposed under the name of
+    // the file it came from.
+    child_->SetSuggestedName(QFileInfo(QString::fromStdString(path_)).completeBaseName() + QStringLiteral(".pzt"));
     CPlsView* view = child_->view();
     doc_->ExtendClocks(view->RightEdgeTime());
     if (app_) doc_->history().SetCapacity(UndoCapacity(app_->settings().config.undoDepth));
@@ -372,6 +383,13 @@ class ImportRun : public QObject {
   bool asking_ = false;
 };
 
+void StartImport(CMainFrame& frame, CPlsApp* app, const ImportCommand& command, const QString& path) {
+  CChildFrame* child = frame.NewChart(false);
+  auto* run = new ImportRun(frame, *child, app, command.kind, path.toStdString());
+  // The reader starts once the empty window is on screen.
+  QTimer::singleShot(100, run, [run] { run->Begin(); });
+}
+
 void RunImportCommand(CMainFrame& frame, CPlsApp* app, const ImportCommand& command) {
   // The tester pattern's four files are asked for by its own dialog.
   QString path;
@@ -381,15 +399,48 @@ void RunImportCommand(CMainFrame& frame, CPlsApp* app, const ImportCommand& comm
                                            command.defaultExtension);
     if (path.isEmpty()) return;
   }
-  CChildFrame* child = frame.NewChart(false);
-  auto* run = new ImportRun(frame, *child, app, command.kind, path.toStdString());
-  // The reader starts once the empty window is on screen.
-  QTimer::singleShot(100, run, [run] { run->Begin(); });
+  StartImport(frame, app, command, path);
+}
+
+// The first bytes of a file that has no extension an import claims: a VCD
+// starts with one of its keywords, a TDML file is XML with a <tdml> element.
+ImportKind KindByContent(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return IMPORT_NONE;
+  const QByteArray head = file.read(1024);
+  const QByteArray trimmed = head.trimmed();
+  for (const char* keyword : {"$date", "$version", "$timescale", "$scope", "$comment", "$var"}) {
+    if (trimmed.startsWith(keyword)) return IMPORT_VCD;
+  }
+  if (trimmed.startsWith("<?xml") && head.contains("<tdml")) return IMPORT_TDML;
+  return IMPORT_NONE;
 }
 
 }  // namespace
 
 void SetImportFileChooser(ImportFileChooser chooser) { FileChooser() = std::move(chooser); }
+
+const ImportCommand* ImportCommandForFile(const QString& path) {
+  // The extensions that name one format; .txt may be text data, a
+  // manuscript or a serial-bus list, so it opens through the menu only.
+  static const std::pair<const char*, ImportKind> kExtensions[] = {
+      {"vcd", IMPORT_VCD}, {"wlf", IMPORT_WLF},         {"tdml", IMPORT_TDML}, {"hex", IMPORT_INTEL_HEX},
+      {"bin", IMPORT_BINARY}, {"psml", IMPORT_PSML}, {"pat", IMPORT_VT800}};
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  if (suffix == QLatin1String("pzt") || suffix == QLatin1String("pzd")) return nullptr;
+  for (const auto& [extension, kind] : kExtensions) {
+    if (suffix == QLatin1String(extension)) return FindImportCommand(kind);
+  }
+  const ImportKind kind = KindByContent(path);
+  return kind == IMPORT_NONE ? nullptr : FindImportCommand(kind);
+}
+
+bool ImportFile(CMainFrame& frame, CPlsApp* app, const QString& path) {
+  const ImportCommand* command = ImportCommandForFile(path);
+  if (!command) return false;
+  StartImport(frame, app, *command, path);
+  return true;
+}
 
 QString AskOpenFileName(QWidget* parent, const QString& caption, std::string_view filter,
                         std::string_view defaultExtension) {

@@ -32,6 +32,14 @@ using ImportFileChooser = std::function<QString(QWidget* parent, const ImportCom
 // Replaces the chooser; an empty function brings back the dialog.
 void SetImportFileChooser(ImportFileChooser chooser);
 
+// The import that reads `path`: by its extension (vcd, wlf, tdml, hex, bin,
+// psml, pat), else by its first bytes (a VCD, a TDML file); nullptr for a
+// chart or anything else.
+const ImportCommand* ImportCommandForFile(const QString& path);
+// Starts the import of `path` as its menu command does once the file is
+// chosen; false when no import reads it.
+bool ImportFile(CMainFrame& frame, CPlsApp* app, const QString& path);
+
 // An open-file dialog for an existing file, with our filter notation
 // ("Name(*.x)|*.x|All(*.*)|*.*||") and a default extension (may be empty).
 QString AskOpenFileName(QWidget* parent, const QString& caption, std::string_view filter,

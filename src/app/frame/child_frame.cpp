@@ -37,6 +37,11 @@ void CChildFrame::setPath(const QString& path) {
 
 QString CChildFrame::DisplayName() const { return path_.isEmpty() ? untitledName_ : QFileInfo(path_).fileName(); }
 
+QString CChildFrame::SaveName() const {
+  if (path_.isEmpty() && !suggestedName_.isEmpty()) return suggestedName_;
+  return DisplayName();
+}
+
 void CChildFrame::DocumentChanged() { UpdateTitle(); }
 
 void CChildFrame::UpdateTitle() {

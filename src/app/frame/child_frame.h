@@ -25,6 +25,10 @@ class CChildFrame : public QMdiSubWindow, public DocumentObserver {
   void setPath(const QString& path);
   // The file name, or "ChartN" for a chart never saved.
   QString DisplayName() const;
+  // The name the save dialog proposes: the file's, or for a chart imported
+  // from another file that file's base name, or "ChartN".
+  QString SaveName() const;
+  void SetSuggestedName(const QString& name) { suggestedName_ = name; }
 
   // Writes the chart to `path` (atomically); false after telling the user.
   bool SaveTo(const QString& path);
@@ -42,6 +46,7 @@ class CChildFrame : public QMdiSubWindow, public DocumentObserver {
   CPlsView* view_;
   QString path_;
   QString untitledName_;
+  QString suggestedName_;
 };
 
 }  // namespace pulsor

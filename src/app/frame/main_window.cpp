@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -63,6 +67,7 @@ CMainFrame::CMainFrame(CPlsApp* app, QWidget* parent) : QMainWindow(parent), app
   mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setCentralWidget(mdiArea_);
+  setAcceptDrops(true);
   recent_ = QSettings().value("recentFiles").toStringList().mid(0, kRecentFiles);
   CreateMenus();
   CreateStatusBar();
@@ -74,6 +79,7 @@ CMainFrame::CMainFrame(CPlsApp* app, QWidget* parent) : QMainWindow(parent), app
   if (app_) shapeTool_.commentMode = app_->settings().ini.commentMode;
   connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] { UpdateCommands(); });
   connect(mdiArea_, &QMdiArea::subWindowActivated, this, &CMainFrame::ActiveChartChanged);
+  ActiveChartChanged();  // no chart yet
   modesTimer_ = new QTimer(this);
   connect(modesTimer_, &QTimer::timeout, this, &CMainFrame::KeepActiveModes);
   modesTimer_->start(kModesInterval);
@@ -277,7 +283,14 @@ void CMainFrame::OnFrameMessage(int code, double) {
 void CMainFrame::ActiveChartChanged() {
   CPlsView* view = ActiveView();
   cursorList_->SetChart(view);
-  if (!view) return;
+  // With no chart there is nothing for the bars to change or the read-out
+  // to tell.
+  colorBar_->setEnabled(view != nullptr);
+  lineBar_->setEnabled(view != nullptr);
+  if (!view) {
+    readOut_->clear();
+    return;
+  }
   editMode_->setText(QString::fromStdString(EditModeReadOut(view->eraseMode(), view->pasteMode())));
   ShowActiveStyle();
   ShowStatusImages();
@@ -436,6 +449,9 @@ void CMainFrame::RunNewChartDialog(CChildFrame* child) {
 }
 
 CChildFrame* CMainFrame::OpenFile(const QString& path) {
+  // A file that an import reads (a VCD, say) opens as that import does; its
+  // chart window comes once the reader is done.
+  if (ImportFile(*this, app_, path)) return nullptr;
   auto doc = std::make_shared<CPlsDoc>();
   ReadResult result = LoadDocumentFile(*doc, path.toStdString());
   if (result.status == ReadStatus::Empty) return nullptr;
@@ -449,6 +465,20 @@ CChildFrame* CMainFrame::OpenFile(const QString& path) {
   doc->SetModified(false);
   AddRecent(QFileInfo(path).absoluteFilePath());
   return child;
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (!urls.isEmpty() && std::all_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); })) {
+    event->acceptProposedAction();
+  }
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+  for (const QUrl& url : event->mimeData()->urls()) {
+    if (url.isLocalFile()) OpenFile(url.toLocalFile());
+  }
+  event->acceptProposedAction();
 }
 
 void CMainFrame::OpenWithDialog() {
@@ -469,7 +499,7 @@ bool CMainFrame::SaveActiveAs(const QString& givenPath) {
   if (!child) return false;
   QString path = givenPath;
   if (path.isEmpty()) {
-    path = QFileDialog::getSaveFileName(this, QString(), child->DisplayName(), Text(ui::FilterChart));
+    path = QFileDialog::getSaveFileName(this, QString(), child->SaveName(), Text(ui::FilterChart));
     if (path.isEmpty()) return false;
     if (QFileInfo(path).suffix().isEmpty()) path += ".pzt";
   }

@@ -27,6 +27,13 @@ TEST(CommandLine, RecognisesItsOwnRuns) {
   EXPECT_TRUE(IsCommandLineRun({"--nonsense"}));
 }
 
+TEST(CommandLine, AMistypedCommandIsReportedNotOpened) {
+  CliRun run = RunWith({"comapre", "a.pzt", "b.pzt", "out.pzt"});
+  EXPECT_EQ(run.status, kExitUsage);
+  EXPECT_NE(run.err.find("unknown command 'comapre'"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("compare"), std::string::npos) << run.err;
+}
+
 TEST(CommandLine, HelpListsEveryCommand) {
   CliRun run = RunWith({"--help"});
   EXPECT_EQ(run.status, kExitOk);
@@ -130,6 +137,7 @@ TEST(CommandLine, FileArgumentsAreTheEditors) {
       {{"--version"}, true, {}},
       {{"a.pzt", "--help"}, true, {}},
       {{"a.pzt", "--nonsense"}, true, {}},
+      {{"comapre", "a.pzt", "b.pzt"}, true, {}},  // a mistyped command, no file of that name
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.empty() ? "(none)" : c.args.front());

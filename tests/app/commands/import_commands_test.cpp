@@ -17,7 +17,11 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTimer>
+#include <QToolBar>
+#include <QUrl>
 #include <filesystem>
 #include <fstream>
 
@@ -423,6 +427,53 @@ TEST_F(ImportCommandsTest, SerialListOpensItsChartOrItsMessage) {
   ASSERT_TRUE(WaitForNoWindow());
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_NE(messages_[0].find("READ"), std::string::npos);
+}
+
+// ---- Files that an import reads, opened as charts are ---------------------------------
+
+TEST_F(ImportCommandsTest, OpeningOrDroppingAnImportableFileImportsIt) {
+  // File > Open and the command line's files: a .vcd is imported, and the
+  // chart is proposed under the VCD's name when first saved.
+  EXPECT_EQ(frame_->OpenFile(QString::fromStdString(DataFile("counter_iverilog.vcd"))), nullptr);
+  CChildFrame* child = WaitForChart();
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(child->doc().signals.size(), 7u);
+  EXPECT_EQ(child->SaveName(), QStringLiteral("counter_iverilog.pzt"));
+  child->close();
+  ASSERT_TRUE(WaitForNoWindow());
+
+  // Dropped on the window, and recognised by its first bytes without an
+  // extension.
+  const fs::path bare = dir_ / "dump";
+  fs::copy_file(DataFile("counter_iverilog.vcd"), bare);
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(bare.string()))});
+  QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(frame_.get(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(frame_.get(), &drop);
+  child = WaitForChart();
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(child->doc().signals.size(), 7u);
+  EXPECT_EQ(ImportCommandForFile(QString::fromStdString(bare.string()))->kind, IMPORT_VCD);
+  EXPECT_EQ(ImportCommandForFile(QStringLiteral("chart.pzt")), nullptr);
+}
+
+TEST_F(ImportCommandsTest, TheBarsRestWhileNoChartIsOpen) {
+  const QList<QToolBar*> bars = frame_->findChildren<QToolBar*>();
+  ASSERT_FALSE(bars.isEmpty());
+  for (QToolBar* bar : bars) EXPECT_FALSE(bar->isEnabled()) << bar->objectName().toStdString();
+  CChildFrame* child = frame_->NewChart(false);
+  for (QToolBar* bar : bars) EXPECT_TRUE(bar->isEnabled()) << bar->objectName().toStdString();
+  child->close();
+  QCoreApplication::processEvents();
+  for (QToolBar* bar : bars) EXPECT_FALSE(bar->isEnabled()) << bar->objectName().toStdString();
+}
+
+TEST_F(ImportCommandsTest, QtsOwnButtonsSpeakTheEditorsLanguage) {
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("t"), QStringLiteral("t"), QMessageBox::Cancel);
+  EXPECT_NE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Cancel"));
 }
 
 // ---- The search for the converter --------------------------------------------------------
