@@ -16,7 +16,9 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
+#include <QToolBar>
 
 #include "app/commands/annotation_menus.h"
 #include "app/frame/app_texts.h"
@@ -73,6 +75,7 @@ CMainFrame::CMainFrame(CPlsApp* app, QWidget* parent) : QMainWindow(parent), app
   CreateStatusBar();
   CreateStyleBars();
   CreateCursorList();
+  CreateMainBar();
   annotationMenus_ = new AnnotationMenus(menuBar(), menuBar()->findChild<QMenu*>("menuView"),
                                          menuBar()->findChild<QMenu*>("menuJump"), [this] { return ActiveView(); }, this);
   connect(annotationMenus_, &AnnotationMenus::toolChanged, this, &CMainFrame::ShowStatusImages);
@@ -251,6 +254,41 @@ void CMainFrame::CreateStyleBars() {
     toggle->setObjectName(bar == colorBar_ ? "actionColorBar" : "actionLineBar");
     view->addAction(toggle);
   }
+}
+
+void CMainFrame::CreateMainBar() {
+  // The main tool bar: buttons of menu commands, which keep their enabling.
+  auto* main = new QToolBar(this);
+  main->setObjectName("mainToolBar");
+  main->setMovable(false);
+  const std::pair<const char*, std::pair<const char*, QStyle::StandardPixmap>> buttons[] = {
+      {"actionNew", {"document-new", QStyle::SP_FileIcon}},
+      {"actionOpen", {"document-open", QStyle::SP_DialogOpenButton}},
+      {"actionSave", {"document-save", QStyle::SP_DialogSaveButton}},
+      {nullptr, {}},
+      {"actionPrint", {"document-print", QStyle::SP_FileDialogDetailedView}},
+      {nullptr, {}},
+      {"actionUndo", {"edit-undo", QStyle::SP_ArrowBack}},
+      {"actionRedo", {"edit-redo", QStyle::SP_ArrowForward}},
+      {nullptr, {}},
+      {"actionZoomIn", {"zoom-in", QStyle::SP_ArrowUp}},
+      {"actionZoomOut", {"zoom-out", QStyle::SP_ArrowDown}},
+      {nullptr, {}},
+      {"actionCursorList", {"view-list-details", QStyle::SP_FileDialogListView}},
+  };
+  for (const auto& [name, icon] : buttons) {
+    if (!name) {
+      main->addSeparator();
+      continue;
+    }
+    QAction* action = menuBar()->findChild<QAction*>(name);
+    if (!action) action = findChild<QAction*>(name);
+    if (!action) continue;
+    if (action->icon().isNull()) action->setIcon(QIcon::fromTheme(icon.first, style()->standardIcon(icon.second)));
+    main->addAction(action);
+  }
+  // First in the bar area, before the style bars.
+  insertToolBar(colorBar_, main);
 }
 
 void CMainFrame::CreateCursorList() {

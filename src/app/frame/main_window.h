@@ -65,6 +65,8 @@ class CMainFrame : public QMainWindow {
   void UpdateCommands();
   // The "[色]" and "[線]" bars, shown and hidden from the View menu.
   void CreateStyleBars();
+  // The main tool bar: buttons for the menu commands used most.
+  void CreateMainBar();
   // The cursor list window and its command in the View menu.
   void CreateCursorList();
   // A chart window's message to the frame (the kStatus... codes).

@@ -461,8 +461,10 @@ TEST_F(ImportCommandsTest, OpeningOrDroppingAnImportableFileImportsIt) {
 }
 
 TEST_F(ImportCommandsTest, TheBarsRestWhileNoChartIsOpen) {
-  const QList<QToolBar*> bars = frame_->findChildren<QToolBar*>();
-  ASSERT_FALSE(bars.isEmpty());
+  // The style bars; the main bar's buttons follow their commands.
+  QList<QToolBar*> bars = frame_->findChildren<QToolBar*>();
+  bars.removeAll(frame_->findChild<QToolBar*>("mainToolBar"));
+  ASSERT_EQ(bars.size(), 2);
   for (QToolBar* bar : bars) EXPECT_FALSE(bar->isEnabled()) << bar->objectName().toStdString();
   CChildFrame* child = frame_->NewChart(false);
   for (QToolBar* bar : bars) EXPECT_TRUE(bar->isEnabled()) << bar->objectName().toStdString();
