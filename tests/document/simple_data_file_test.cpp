@@ -70,7 +70,8 @@ TEST(SimpleDataFile, ValueSpellingsAndSkippedItems) {
     std::vector<Point> expected;
   };
   const Case cases[] = {
-      {"L=0, h=1, Z=2, x=3, HL=4, lh=5", {{0, LV_L}, {1e3, LV_H}, {2e3, LV_Z}, {3e3, LV_X}, {4e3, LV_HL}, {5e3, LV_HL}}},
+      {"L=0, h=1, Z=2, x=3, HL=4, lh=5",
+       {{0, LV_L}, {1e3, LV_H}, {2e3, LV_Z}, {3e3, LV_X}, {4e3, LV_HL}, {5e3, LV_HL}}},
       {"DLH=0, dhl=1, ALH=2, ahl=3, Q1=4, q2=5",
        {{0, LV_DLH}, {1e3, LV_DHL}, {2e3, LV_ALH}, {3e3, LV_AHL}, {4e3, LV_Q1}, {5e3, LV_Q2}}},
       // Not later than the point before, negative, unknown value, empty item.
