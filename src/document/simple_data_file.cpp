@@ -362,12 +362,13 @@ std::string SimpleDataText(const CPlsDoc& doc, std::time_t stamp) {
   for (const CSignal& row : doc.signals) {
     const std::string name = FirstLine(row.name);
     if (row.kind == KIND_CLOCK) {
-      if (partialLine) out += "\n";
-      partialLine = false;
       const bool low = !row.edges.empty() && row.edges.front().value() == LV_L;
       out += Format("$clock, %s, %s, %s, %f, %s, %f, %f, %d\n", name.c_str(), row.ioLabel.c_str(),
                     FormatFrequency(row.period).c_str(), chartEnd / divisor, low ? "L" : "H", row.duty,
                     row.phase / divisor, row.MeanEdgeAngle());
+      // One more empty line when the row before ended on a partial line.
+      if (partialLine) out += "\n";
+      partialLine = false;
       continue;
     }
     if (row.kind == KIND_SIGNAL) {

@@ -238,7 +238,10 @@ TEST(SimpleDataFile, WriteThenReadKeepsWhatTravels) {
   EXPECT_NE(text.find("$grid, 5.000000\n"), std::string::npos);
   EXPECT_NE(text.find("$signal, enable, in, 60\n\tL=0, H=1, DLH=3, Q2=4\n\tZ=7, AHL=9\n\n"), std::string::npos);
   EXPECT_NE(text.find("$bus, data, , 16, 16, 90\n\t00FF=0, Z=2, 1234=6, X=8\n\n"), std::string::npos);
-  EXPECT_NE(text.find("$clock, clk, osc, 500Hz, "), std::string::npos);
+  // The bus ended on a full line of four items: no extra empty line after
+  // the clock line.
+  EXPECT_NE(text.find("X=8\n\n$clock, clk, osc, 500Hz, "), std::string::npos);
+  EXPECT_EQ(text.substr(text.size() - 5), ", 45\n");
 
   CPlsDoc back;
   Read(back, text);
@@ -261,6 +264,20 @@ TEST(SimpleDataFile, WriteThenReadKeepsWhatTravels) {
   EXPECT_EQ(clock.MeanEdgeAngle(), 45);
   EXPECT_DOUBLE_EQ(TimePerPixel(back), TimePerPixel(doc));
   EXPECT_DOUBLE_EQ(back.timeAxis.MainGridStep(), 5e9);
+}
+
+TEST(SimpleDataFile, LinesOfFourItemsAndTheEmptyLines) {
+  CPlsDoc doc;
+  Read(doc, "$timeunit, ns\n$timeperdot, 1\n$signal, a\nH=0, L=1, H=2, L=3, H=4\n$clock, c, , 1ns, 9, L, 50, 0, 60\n");
+  const std::string text = SimpleDataText(doc, kStamp);
+  // Four items to a line; the clock after a partial line gets one more empty
+  // line after it.
+  EXPECT_NE(text.find("$signal, a, , 75\n\tH=0, L=1, H=2, L=3\n\tH=4\n\n$clock, c, , 1GHz, "), std::string::npos)
+      << text;
+  EXPECT_EQ(text.substr(text.size() - 30), ", L, 50.000000, 0.000000, 60\n\n") << text;
+  // The date line ends with two line feeds.
+  EXPECT_NE(text.find("\n####\n#### "), std::string::npos);
+  EXPECT_NE(text.find(" 2023\n\n# common parameters\n\n$version, 2\n"), std::string::npos) << text;
 }
 
 TEST(SimpleDataFile, UnitFollowsTimePerPixel) {
