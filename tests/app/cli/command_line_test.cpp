@@ -856,6 +856,11 @@ TEST_F(CommandLineFiles, ReadsAndWritesSimpleDataFiles) {
   ASSERT_EQ(again.status, kExitOk) << again.err;
   EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(again.out)).object()["rows"].toArray().size(), 3);
 
+  // render draws it too.
+  CliRun render = RunWith({"render", pzd, Path("wave.png")});
+  EXPECT_EQ(render.status, kExitOk) << render.err;
+  EXPECT_FALSE(QImage(QString::fromStdString(Path("wave.png"))).isNull());
+
   // Failures: a file that is not there, a folder that is not there.
   CliRun missing = RunWith({"dump", Path("none.pzd")});
   EXPECT_EQ(missing.status, kExitFailed);
