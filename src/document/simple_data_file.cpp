@@ -58,7 +58,7 @@ int BitValue(std::string_view text) {
 // What the reader knows while it goes through the lines.
 class SimpleDataReader {
  public:
-  SimpleDataReader(CPlsDoc& doc) : doc_(doc) {}
+  explicit SimpleDataReader(CPlsDoc& doc) : doc_(doc) {}
 
   void Line(std::string_view line) {
     if (line.empty() || line.front() == '#') return;
@@ -360,10 +360,13 @@ std::string SimpleDataText(const CPlsDoc& doc, std::time_t stamp) {
   const double chartEnd = doc.ChartEndTime();
   bool partialLine = false;
   for (const CSignal& row : doc.signals) {
+    // A line break in the comment would end the header line early, so it
+    // is cut there like the name.
     const std::string name = FirstLine(row.name);
+    const std::string comment = FirstLine(row.ioLabel);
     if (row.kind == KIND_CLOCK) {
       const bool low = !row.edges.empty() && row.edges.front().value() == LV_L;
-      out += Format("$clock, %s, %s, %s, %f, %s, %f, %f, %d\n", name.c_str(), row.ioLabel.c_str(),
+      out += Format("$clock, %s, %s, %s, %f, %s, %f, %f, %d\n", name.c_str(), comment.c_str(),
                     FormatFrequency(row.period).c_str(), chartEnd / divisor, low ? "L" : "H", row.duty,
                     row.phase / divisor, row.MeanEdgeAngle());
       // One more empty line when the row before ended on a partial line.
@@ -372,11 +375,11 @@ std::string SimpleDataText(const CPlsDoc& doc, std::time_t stamp) {
       continue;
     }
     if (row.kind == KIND_SIGNAL) {
-      out += Format("$signal, %s, %s, %d\n", name.c_str(), row.ioLabel.c_str(), row.MeanEdgeAngle());
+      out += Format("$signal, %s, %s, %d\n", name.c_str(), comment.c_str(), row.MeanEdgeAngle());
     } else if (row.kind == KIND_BUS) {
       static constexpr int kRadixes[] = {2, 8, 10, 16};
       const int radix = row.radix >= 0 && row.radix < 4 ? kRadixes[row.radix] : 10;
-      out += Format("$bus, %s, %s, %d, %d, %d\n", name.c_str(), row.ioLabel.c_str(), row.busWidth, radix,
+      out += Format("$bus, %s, %s, %d, %d, %d\n", name.c_str(), comment.c_str(), row.busWidth, radix,
                     row.MeanEdgeAngle());
     } else {
       continue;

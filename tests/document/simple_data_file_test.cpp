@@ -298,12 +298,13 @@ TEST(SimpleDataFile, NamesAndCodePage) {
   CPlsDoc doc;
   CSignal row;
   row.name = "信号\r\nsecond line";
+  row.ioLabel = "in\n$signal, injected";
   row.edges = {SEdge(0, LV_H)};
   doc.signals.push_back(row);
   bool utf8 = true;
   const std::string bytes = WriteSimpleData(doc, kStamp, &utf8);
   EXPECT_FALSE(utf8);
-  EXPECT_NE(bytes.find(EncodeCp932("$signal, 信号, , 75\n").bytes), std::string::npos);
+  EXPECT_NE(bytes.find(EncodeCp932("$signal, 信号, in, 75\n").bytes), std::string::npos);
   CPlsDoc back;
   Read(back, bytes);
   ASSERT_EQ(back.signals.size(), 1u);
