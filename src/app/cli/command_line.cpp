@@ -17,6 +17,7 @@
 #include "document/document.h"
 #include "document/document_file.h"
 #include "document/document_json.h"
+#include "document/simple_data_file.h"
 #include "export/data_writer.h"
 #include "export/eps_writer.h"
 #include "export/analog_writer.h"
@@ -84,7 +85,7 @@ const std::vector<Command>& Commands() {
        "change points and masks, marks, comments and cursors. FILE may be any file the editor\n"
        "can open or import. Times are picoseconds.\n",
        WithReaderOptions({{"from", "FORMAT",
-                           "the reader to use (pzt, vcd, wlf, tdml, psml, bin, txt, hex, la-a, la-b, la-c, vt800, "
+                           "the reader to use (pzt, pzd, vcd, wlf, tdml, psml, bin, txt, hex, la-a, la-b, la-c, vt800, "
                            "serial)"},
                           {"wlf2vcd", "PATH", "the WLF converter (wlf reader)"}})},
       {"convert", "pulsor convert IN OUT [options]", "read IN and write OUT in another format",
@@ -92,6 +93,7 @@ const std::vector<Command>& Commands() {
        "writer chosen by --to or OUT's extension.\n"
        "\n"
        "Readers: pzt (chart; any unknown extension is read as a chart, as the editor does),\n"
+       "         pzd (the simple data file: bit signals, clocks and buses as text),\n"
        "         vcd (Value Change Dump), wlf (through the wlf2vcd converter), tdml (Timing Diagram\n"
        "         Markup Language; .tdml, or .xml with --from tdml), psml (a manuscript drawn with\n"
        "         characters; .psml, or .txt with --from psml), bin (binary data),\n"
@@ -101,7 +103,7 @@ const std::vector<Command>& Commands() {
        "         data text, PLA-2532/5032 data text; only with --from), vt800 (a tester pattern, .pat,\n"
        "         with its pin-name, pin-group and signal-condition files beside it or named by options),\n"
        "         serial (a microwire/SPI/I2C command list; only with --from serial).\n"
-       "Writers: pzt, vhd (VHDL stimulus), v (Verilog stimulus), eps (Encapsulated PostScript),\n"
+       "Writers: pzt, pzd, vhd (VHDL stimulus), v (Verilog stimulus), eps (Encapsulated PostScript),\n"
        "         bin, txt, hex (data words: raw bytes, a line of hexadecimal digits per word, Intel HEX;\n"
        "         a .txt OUT is the text data writer),\n"
        "         analog (.dat: a table of time and voltage of one logic row or clock; its voltage\n"
@@ -493,11 +495,16 @@ bool ReadChart(const std::string& path, const ParsedArgs& args, CPlsDoc& doc, st
     }
     return true;
   }
+  if (format == "pzd") {
+    const ReadResult result = LoadSimpleDataFile(doc, path);
+    if (!result.ok()) err << "pulsor: " << path << ": " << ForTerminal(result.message) << "\n";
+    return result.ok();
+  }
   // Like the editor, every file without a reader of its own is read as a
   // chart file, whatever its extension.
   if (!args.from.empty() && format != "pzt") {
     err << "pulsor: no reader for '" << args.from
-        << "' (known: pzt, vcd, wlf, tdml, psml, bin, txt, hex, la-a, la-b, la-c, vt800, serial)\n";
+        << "' (known: pzt, pzd, vcd, wlf, tdml, psml, bin, txt, hex, la-a, la-b, la-c, vt800, serial)\n";
     return false;
   }
   ReadResult result = LoadDocumentFile(doc, path);
@@ -682,6 +689,13 @@ int WriteChart(CPlsDoc& doc, const std::string& path, const ParsedArgs& args, st
     }
     return kExitOk;
   }
+  if (format == "pzd") {
+    std::string message, warning;
+    const bool saved = SaveSimpleDataFile(doc, path, &message, &warning);
+    if (!warning.empty()) err << "pulsor: warning: " << ForTerminal(warning) << "\n";
+    if (!saved) err << "pulsor: " << ForTerminal(message) << "\n";
+    return saved ? kExitOk : kExitFailed;
+  }
   ExportResult result;
   if (format == "vhd" || format == "vhdl") {
     VhdlExportOptions options = VhdlExportOptions::FromSettings(doc.exportSettings);
@@ -713,7 +727,7 @@ int WriteChart(CPlsDoc& doc, const std::string& path, const ParsedArgs& args, st
     // Written, but with more timing sets than the tester holds.
     if (result.done() && result.message == msg::TesterTooManySets) result.warnings.push_back(result.message);
   } else {
-    err << "pulsor: no writer for '" << format << "' (known: pzt, vhd, v, eps, bin, txt, hex, analog, pat)\n";
+    err << "pulsor: no writer for '" << format << "' (known: pzt, pzd, vhd, v, eps, bin, txt, hex, analog, pat)\n";
     return kExitUsage;
   }
   for (const std::string& warning : result.warnings) err << "pulsor: warning: " << ForTerminal(warning) << "\n";

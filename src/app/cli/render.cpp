@@ -20,6 +20,7 @@
 #include "document/atomic_file.h"
 #include "document/chart_ops.h"
 #include "document/document_file.h"
+#include "document/simple_data_file.h"
 #include "model/pixel_limits.h"
 #include "model/time_value.h"
 #include "view/draw/draw.h"
@@ -101,7 +102,7 @@ bool WriteOutput(const QByteArray& bytes, const std::string& output, std::ostrea
 int RenderChart(const std::string& input, const std::string& output, const RenderOptions& options, std::ostream& err) {
   std::unique_ptr<QApplication> app = EnsureApplication();
   CPlsDoc doc;
-  ReadResult result = LoadDocumentFile(doc, input);
+  ReadResult result = IsSimpleDataPath(input) ? LoadSimpleDataFile(doc, input) : LoadDocumentFile(doc, input);
   if (result.status == ReadStatus::Empty) {
     err << "pulsor: " << input << ": the file is empty\n";
     return kExitFailed;

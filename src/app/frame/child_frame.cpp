@@ -8,6 +8,7 @@
 #include "app/frame/app_texts.h"
 #include "app/frame/chart_view.h"
 #include "document/document_file.h"
+#include "document/simple_data_file.h"
 
 namespace pulsor {
 
@@ -49,12 +50,19 @@ void CChildFrame::UpdateTitle() {
 }
 
 bool CChildFrame::SaveTo(const QString& path) {
-  std::string message;
-  if (!SaveDocumentFile(doc(), path.toStdString(), &message)) {
+  std::string message, warning;
+  const bool saved = IsSimpleDataPath(path.toStdString())
+                         ? SaveSimpleDataFile(doc(), path.toStdString(), &message, &warning)
+                         : SaveDocumentFile(doc(), path.toStdString(), &message);
+  if (!saved) {
     // The message's "\r\n" line breaks are one line break each on screen.
     QMessageBox::warning(this, QString::fromUtf8(ui::AppTitle),
                          QString::fromStdString(message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     return false;
+  }
+  if (!warning.empty()) {
+    QMessageBox::warning(this, QString::fromUtf8(ui::AppTitle),
+                         QString::fromStdString(warning).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   }
   doc().SetModified(false);
   setPath(path);

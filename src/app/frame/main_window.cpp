@@ -41,6 +41,7 @@
 #include "document/document_file.h"
 #include "document/document_messages.h"
 #include "document/new_chart.h"
+#include "document/simple_data_file.h"
 #include "document/undo.h"
 #include "measure/cursor_list_texts.h"
 #include "view/annotations/annotation_commands.h"
@@ -491,7 +492,9 @@ CChildFrame* CMainFrame::OpenFile(const QString& path) {
   // chart window comes once the reader is done.
   if (ImportFile(*this, app_, path)) return nullptr;
   auto doc = std::make_shared<CPlsDoc>();
-  ReadResult result = LoadDocumentFile(*doc, path.toStdString());
+  const bool simpleData = IsSimpleDataPath(path.toStdString());
+  ReadResult result =
+      simpleData ? LoadSimpleDataFile(*doc, path.toStdString()) : LoadDocumentFile(*doc, path.toStdString());
   if (result.status == ReadStatus::Empty) return nullptr;
   if (!result.ok()) {
     QMessageBox::warning(this, Text(ui::AppTitle), QString::fromStdString(result.message));
@@ -502,6 +505,8 @@ CChildFrame* CMainFrame::OpenFile(const QString& path) {
   doc->ResetHistory();
   doc->SetModified(false);
   AddRecent(QFileInfo(path).absoluteFilePath());
+  // A simple data file sets the chart's edge angle: the line bar shows it.
+  if (simpleData) OnFrameMessage(kStatusLineBar, 0);
   return child;
 }
 
@@ -537,9 +542,11 @@ bool CMainFrame::SaveActiveAs(const QString& givenPath) {
   if (!child) return false;
   QString path = givenPath;
   if (path.isEmpty()) {
-    path = QFileDialog::getSaveFileName(this, QString(), child->SaveName(), Text(ui::FilterChart));
+    QString filter;
+    path = QFileDialog::getSaveFileName(this, QString(), child->SaveName(),
+                                        Text(ui::FilterChart) + ";;" + Text(ui::FilterSimpleData), &filter);
     if (path.isEmpty()) return false;
-    if (QFileInfo(path).suffix().isEmpty()) path += ".pzt";
+    if (QFileInfo(path).suffix().isEmpty()) path += filter == Text(ui::FilterSimpleData) ? ".pzd" : ".pzt";
   }
   if (!child->SaveTo(path)) return false;
   AddRecent(QFileInfo(path).absoluteFilePath());

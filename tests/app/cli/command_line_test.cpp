@@ -828,3 +828,55 @@ TEST_F(CommandLineFiles, ConvertsAChartToDataWords) {
 
 }  // namespace
 }  // namespace pulsor
+
+namespace pulsor {
+namespace {
+
+TEST_F(CommandLineFiles, ReadsAndWritesSimpleDataFiles) {
+  const std::string pzd = Path("wave.pzd");
+  ASSERT_TRUE(WriteFileAtomically(pzd, "$timeunit, ns\n$timeperdot, 2\n$grid, 5\n$signal, A, in\nH=10, L=20, H\n"
+                                       "$bus, D, , 8, 16\n0F=0, Z=30\n$clock, CLK, , 100MHz, 40\n"));
+  // dump reads a .pzd by its extension.
+  CliRun dump = RunWith({"dump", pzd});
+  ASSERT_EQ(dump.status, kExitOk) << dump.err;
+  QJsonArray rows = QJsonDocument::fromJson(QByteArray::fromStdString(dump.out)).object()["rows"].toArray();
+  ASSERT_EQ(rows.size(), 3);
+  EXPECT_EQ(rows[0].toObject()["name"].toString(), "A");
+  QJsonArray edges = rows[0].toObject()["edges"].toArray();
+  ASSERT_EQ(edges.size(), 3);
+  EXPECT_EQ(edges[2].toArray()[1].toDouble(), 25000);
+  EXPECT_EQ(rows[1].toObject()["edges"].toArray()[0].toArray()[2].toString(), "0F");
+  EXPECT_EQ(rows[2].toObject()["kind"].toInt(), KIND_CLOCK);
+
+  // .pzd to a chart and back by extension, then by --from and --to on names
+  // that say nothing.
+  const std::string chart = Path("wave.pzt"), back = Path("back.pzd"), plain = Path("plain.out");
+  ASSERT_EQ(RunWith({"convert", pzd, chart}).status, kExitOk);
+  CliRun toPzd = RunWith({"convert", chart, back});
+  ASSERT_EQ(toPzd.status, kExitOk) << toPzd.err;
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(back, text));
+  EXPECT_NE(text.find("$timeunit, ns\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("$signal, A, in, 75\n\tH=0, L=20, H=25\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("$bus, D, , 8, 16, 75\n\t0F=0, Z=30\n"), std::string::npos) << text;
+  ASSERT_EQ(RunWith({"convert", back, plain, "--from", "pzd", "--to", "pzd"}).status, kExitOk);
+  CliRun again = RunWith({"dump", plain, "--from", "pzd"});
+  ASSERT_EQ(again.status, kExitOk) << again.err;
+  EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(again.out)).object()["rows"].toArray().size(), 3);
+
+  // render draws it too.
+  CliRun render = RunWith({"render", pzd, Path("wave.png")});
+  EXPECT_EQ(render.status, kExitOk) << render.err;
+  EXPECT_FALSE(QImage(QString::fromStdString(Path("wave.png"))).isNull());
+
+  // Failures: a file that is not there, a folder that is not there.
+  CliRun missing = RunWith({"dump", Path("none.pzd")});
+  EXPECT_EQ(missing.status, kExitFailed);
+  EXPECT_NE(missing.err.find("none.pzd"), std::string::npos);
+  CliRun unwritable = RunWith({"convert", pzd, Path("no/such/dir/out.pzd")});
+  EXPECT_EQ(unwritable.status, kExitFailed);
+  EXPECT_NE(unwritable.err.find(msg::SimpleDataNotWritten), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pulsor

@@ -181,6 +181,39 @@ TEST_F(Editor, OpeningSomethingElseSaysSoAndOpensNothing) {
   EXPECT_EQ(frame_->OpenFile(Path("empty.pzt")), nullptr);  // not opened, nothing said
 }
 
+TEST_F(Editor, OpensAndSavesASimpleDataFile) {
+  ASSERT_TRUE(WriteFileAtomically(Path("wave.pzd").toStdString(),
+                                  "$timeunit, ns\n$timeperdot, 1\n$grid, 5\n$edgeangle, 45\n"
+                                  "$signal, A, in, 60\nH=10, L=20, H\n$signal, unused\n$clock, CLK, , 100MHz\n"));
+  CChildFrame* child = frame_->OpenFile(Path("wave.pzd"));
+  ASSERT_NE(child, nullptr);
+  CPlsDoc& doc = child->doc();
+  EXPECT_FALSE(doc.IsModified());
+  ASSERT_EQ(doc.signals.size(), 2u);
+  EXPECT_EQ(doc.signals[0].name, "A");
+  ASSERT_EQ(doc.signals[0].edges.size(), 3u);
+  EXPECT_EQ(doc.signals[0].edges[0].time, 0);
+  EXPECT_EQ(doc.signals[0].edges[2].time, 25000);
+  // The clock reaches the window's right edge.
+  EXPECT_EQ(doc.signals[1].kind, KIND_CLOCK);
+  EXPECT_GE(doc.signals[1].edges.back().time + doc.signals[1].period, child->view()->RightEdgeTime());
+  // The chart's edge angle reaches the line bar.
+  EXPECT_EQ(doc.currentStyle.edgeAngle, 45);
+  auto* lineBar = frame_->findChild<CLineToolBar*>("lineToolBar");
+  ASSERT_NE(lineBar, nullptr);
+  EXPECT_EQ(lineBar->currentStyle().edgeAngle, 45);
+
+  // Saving under a .pzd name writes the simple data file.
+  doc.signals.Mutable(0).name = "B";
+  doc.CommitChange();
+  ASSERT_TRUE(frame_->SaveActiveAs(Path("copy.pzd")));
+  EXPECT_FALSE(doc.IsModified());
+  std::string saved;
+  ASSERT_TRUE(ReadWholeFile(Path("copy.pzd").toStdString(), saved));
+  EXPECT_EQ(saved.rfind("#### Korvane Pulsara Simple Data File (PZD)\n", 0), 0u);
+  EXPECT_NE(saved.find("$signal, B, in, 60\n"), std::string::npos);
+}
+
 TEST_F(Editor, ClosingAskesAboutUnsavedChanges) {
   CChildFrame* child = frame_->NewChart(false);
   child->doc().AppendSignal(CSignal{});
