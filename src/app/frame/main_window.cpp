@@ -32,6 +32,7 @@
 #include "app/commands/menu_command.h"
 #include "app/commands/print_commands.h"
 #include "app/commands/compare_command.h"
+#include "app/commands/help_commands.h"
 #include "app/commands/export_commands.h"
 #include "app/dialogs/editing/new_chart_dialog.h"
 #include "app/dialogs/measure/cursor_list_window.h"
@@ -211,6 +212,7 @@ void CMainFrame::CreateMenus() {
   QMenu* window = menuBar()->addMenu(Text(ui::MenuWindow));
   connect(window->addAction(Text(ui::MenuWindowCascade)), &QAction::triggered, mdiArea_, &QMdiArea::cascadeSubWindows);
   connect(window->addAction(Text(ui::MenuWindowTile)), &QAction::triggered, mdiArea_, &QMdiArea::tileSubWindows);
+  AddHelpMenu(*this, *menuBar());
   for (QMenu* menu : {file, edit, generate, view, jump, grid, hidden}) {
     connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
   }
