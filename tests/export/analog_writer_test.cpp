@@ -19,6 +19,7 @@ namespace pulsor {
 namespace {
 
 using testing::FileBytes;
+using testing::OnPath;
 using testing::NamedRow;
 using testing::RunTool;
 using testing::TempDir;
@@ -372,16 +373,6 @@ TEST(VoltageProfiles, ImportedFromASettingsFileUnderTheFilesName) {
 }
 
 // ---- Through a circuit simulator -----------------------------------------------------------
-
-bool OnPath(const std::string& tool) {
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path ? path : "");
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    if (!dir.empty() && access((dir + "/" + tool).c_str(), X_OK) == 0) return true;
-  }
-  return false;
-}
 
 // ngspice's file source reads the table as it is (time and value per line)
 // and drives a node with it; the measured voltages between edges are the

@@ -29,6 +29,7 @@ namespace pulsor {
 namespace {
 
 using testing::FileBytes;
+using testing::OnPath;
 using testing::RunTool;
 using testing::NamedRow;
 using testing::TempDir;
@@ -691,17 +692,6 @@ TEST_F(EpsChart, TextCodePage932CannotHoldIsReported) {
 }
 
 // ---- Ghostscript ----------------------------------------------------------------------------------
-
-bool OnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  if (!path) return false;
-  std::stringstream dirs(path);
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0) return true;
-  }
-  return false;
-}
 
 
 // The exact call a user would make to look at the file.

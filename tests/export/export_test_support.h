@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -77,6 +78,17 @@ inline int RunTool(const std::string& dir, const std::vector<std::string>& args,
   if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
   output = FileBytes(log);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Whether an executable of that name lies on PATH.
+inline bool OnPath(const std::string& tool) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "");
+  std::string dir;
+  while (std::getline(dirs, dir, ':')) {
+    if (!dir.empty() && access((dir + "/" + tool).c_str(), X_OK) == 0) return true;
+  }
+  return false;
 }
 
 }  // namespace pulsor::testing

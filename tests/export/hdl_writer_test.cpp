@@ -26,6 +26,7 @@ namespace pulsor {
 namespace {
 
 using testing::FileBytes;
+using testing::OnPath;
 using testing::RunTool;
 using testing::NamedRow;
 using testing::TempDir;
@@ -387,16 +388,6 @@ TEST(HdlFile, TheExportCommandKeepsTheOptionsOnlyAfterOk) {
 }
 
 // ---- Through real simulators -------------------------------------------------------------
-
-bool OnPath(const std::string& tool) {
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path ? path : "");
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    if (!dir.empty() && access((dir + "/" + tool).c_str(), X_OK) == 0) return true;
-  }
-  return false;
-}
 
 
 std::string Lower(std::string text) {
