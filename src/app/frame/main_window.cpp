@@ -368,6 +368,7 @@ void CMainFrame::KeepActiveModes() {
   const bool selecting = view->annotations() && view->annotations()->tools().SelectToolArmed();
   shapeTool_.commentMode = selecting ? DRAW_TOOL_SELECT : DRAW_TOOL_NONE;
   busIncrement_ = view->busIncrement();
+  defaultPrint_ = view->doc().printSettings;
   if (app_) {
     IniSettings& ini = app_->settings().ini;
     ini.moveMode = view->moveMode() ? 1 : 0;
@@ -463,6 +464,7 @@ CChildFrame* CMainFrame::AddChild(std::shared_ptr<CPlsDoc> doc, const QString& p
 CChildFrame* CMainFrame::NewChart(bool askSettings) {
   auto doc = std::make_shared<CPlsDoc>();
   doc->ResetDocument();
+  if (defaultPrint_) doc->printSettings = *defaultPrint_;
   CChildFrame* child = AddChild(doc, QString());
   if (askSettings) {
     // The dialog runs once the empty chart is on screen.

@@ -2,7 +2,9 @@
 
 #include <QMainWindow>
 #include <QStringList>
+#include <optional>
 
+#include "document/document.h"
 #include "view/annotations/annotation_tools.h"
 
 class QAction;
@@ -104,6 +106,9 @@ class CMainFrame : public QMainWindow {
   // shape selection every window shares, and the bus increment.
   SharedShapeTool shapeTool_;
   int64_t busIncrement_ = 1;
+  // The print settings new charts start with: the active chart's, as timer
+  // 2 last saw them (none before a chart was active).
+  std::optional<PrintSettings> defaultPrint_;
   QStringList recent_;
   int untitledCount_ = 0;
   QList<QAction*> chartActions_;

@@ -478,6 +478,16 @@ TEST_F(ImportCommandsTest, QtsOwnButtonsSpeakTheEditorsLanguage) {
   EXPECT_NE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Cancel"));
 }
 
+TEST_F(ImportCommandsTest, NewChartsStartWithTheLastActiveChartsPrintSettings) {
+  CChildFrame* first = frame_->NewChart(false);
+  first->doc().printSettings.title = "Rev. B";
+  first->doc().printSettings.printDate = 0;
+  // Timer 2 copies the active chart's print settings once a second.
+  QTest::qWait(1300);
+  CChildFrame* second = frame_->NewChart(false);
+  EXPECT_EQ(second->doc().printSettings, first->doc().printSettings);
+}
+
 // ---- The search for the converter --------------------------------------------------------
 
 TEST_F(ImportCommandsTest, SearchFindsTheConverterUnderItsRoots) {
