@@ -1,6 +1,12 @@
 #include "import/import_common.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 
 #include "import/import_messages.h"
 #include "model/time_value.h"
@@ -29,6 +35,53 @@ const ImportCommand* FindImportCommand(int32_t kind) {
     if (command.kind == kind) return &command;
   }
   return nullptr;
+}
+
+LineReadEnd ForEachFileLine(const std::string& path, size_t maxLine, ImportProgress* progress, double from, double to,
+                            const std::function<bool(std::string_view)>& visit) {
+  struct Closer {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+  };
+  if (path.empty()) return LineReadEnd::NotOpened;
+  std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "rb"));
+  if (!file) return LineReadEnd::NotOpened;
+  struct stat info {};
+  const int64_t size = fstat(fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode) ? info.st_size : 0;
+  std::vector<char> block(size_t{1} << 16);
+  std::string line;
+  int64_t read = 0;
+  auto hand = [&]() {
+    std::string_view text(line);
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    const bool go = visit(text);
+    line.clear();
+    return go;
+  };
+  for (;;) {
+    const size_t got = std::fread(block.data(), 1, block.size(), file.get());
+    if (got == 0) {
+      if (std::ferror(file.get())) return LineReadEnd::ReadError;
+      break;
+    }
+    read += static_cast<int64_t>(got);
+    const char* p = block.data();
+    const char* const end = p + got;
+    while (p != end) {
+      const void* found = std::memchr(p, '\n', static_cast<size_t>(end - p));
+      const char* stop = found ? static_cast<const char*>(found) : end;
+      if (line.size() + static_cast<size_t>(stop - p) > maxLine) return LineReadEnd::LineTooLong;
+      line.append(p, stop);
+      if (!found) break;
+      if (!hand()) return LineReadEnd::Stopped;
+      p = stop + 1;
+    }
+    if (progress) {
+      const double part = size > 0 ? std::min(1.0, static_cast<double>(read) / static_cast<double>(size)) : 0.0;
+      if (!progress->Report(from + (to - from) * part)) return LineReadEnd::Cancelled;
+    }
+  }
+  if (!line.empty() && !hand()) return LineReadEnd::Stopped;
+  return LineReadEnd::Done;
 }
 
 std::vector<std::string_view> SplitBlanks(std::string_view line) {

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -185,5 +186,15 @@ struct ImportResult {
     return result;
   }
 };
+
+// How reading a file line by line ended.
+enum class LineReadEnd { Done, Stopped, NotOpened, ReadError, LineTooLong, Cancelled };
+
+// Hands every line of the file at `path` to `visit`, without its line feed
+// and a carriage return before it, otherwise untouched; `visit` gives false
+// to stop. A line longer than `maxLine` bytes ends the reading. Progress
+// runs from `from` to `to` over the file's bytes.
+LineReadEnd ForEachFileLine(const std::string& path, size_t maxLine, ImportProgress* progress, double from,
+                            double to, const std::function<bool(std::string_view)>& visit);
 
 }  // namespace pulsor

@@ -1,14 +1,9 @@
 #include "import/la_reader.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <limits>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -24,7 +19,6 @@ constexpr size_t kMaxLineLength = size_t{1} << 24;
 // Analyzers have a few hundred channels at most. Every column is a row of
 // the chart, which costs far more than the few bytes a column takes in the file.
 constexpr size_t kMaxColumns = size_t{1} << 14;
-constexpr size_t kReadBlock = size_t{1} << 16;
 // Rows and change points of the analyzer readers stand upright.
 constexpr int32_t kAnalyzerEdgeAngle = 90;
 constexpr EdgeStyle kAnalyzerEdgeStyle{0, 1, 0, 0, kAnalyzerEdgeAngle};
@@ -39,70 +33,12 @@ std::string_view Trim(std::string_view text) {
 
 // ---- Lines of the file ------------------------------------------------------------
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
-
-int64_t FileSize(std::FILE* file) {
-  struct stat info {};
-  if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
-  return static_cast<int64_t>(info.st_size);
-}
-
-enum class ReadEnd { Done, Stopped, NotOpened, LineTooLong, Cancelled };
-
-// Hands every line of the file to `visit` without its line feed and a
-// carriage return before it, untrimmed (the NDS reader looks at the first
-// character). `visit` gives false to stop. Progress runs from `from` to `to`.
-template <class Visit>
-ReadEnd ReadLines(const std::string& path, ImportProgress* progress, double from, double to, Visit&& visit) {
-  if (path.empty()) return ReadEnd::NotOpened;
-  FileHandle file(std::fopen(path.c_str(), "rb"));
-  if (!file) return ReadEnd::NotOpened;
-  const int64_t size = FileSize(file.get());
-  std::vector<char> block(kReadBlock);
-  std::string line;
-  int64_t read = 0;
-  auto hand = [&]() {
-    std::string_view text(line);
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    const bool go = visit(text);
-    line.clear();
-    return go;
-  };
-  for (;;) {
-    const size_t got = std::fread(block.data(), 1, block.size(), file.get());
-    if (got == 0) {
-      if (std::ferror(file.get())) return ReadEnd::NotOpened;
-      break;
-    }
-    read += static_cast<int64_t>(got);
-    const char* p = block.data();
-    const char* const end = p + got;
-    while (p != end) {
-      const void* found = std::memchr(p, '\n', static_cast<size_t>(end - p));
-      const char* stop = found ? static_cast<const char*>(found) : end;
-      if (line.size() + static_cast<size_t>(stop - p) > kMaxLineLength) return ReadEnd::LineTooLong;
-      line.append(p, stop);
-      if (!found) break;
-      if (!hand()) return ReadEnd::Stopped;
-      p = stop + 1;
-    }
-    if (progress) {
-      const double part = size > 0 ? std::min(1.0, static_cast<double>(read) / static_cast<double>(size)) : 0.0;
-      if (!progress->Report(from + (to - from) * part)) return ReadEnd::Cancelled;
-    }
-  }
-  if (!line.empty() && !hand()) return ReadEnd::Stopped;
-  return ReadEnd::Done;
-}
-
-std::optional<ImportResult> ReadFailure(ReadEnd end) {
+std::optional<ImportResult> ReadFailure(LineReadEnd end) {
   switch (end) {
-    case ReadEnd::Cancelled: return ImportResult::Cancelled();
-    case ReadEnd::LineTooLong: return ImportResult::Failure(msg::LaLineTooLong);
-    case ReadEnd::NotOpened: return ImportResult::Failure(msg::ImportFileNotOpened);
+    case LineReadEnd::Cancelled: return ImportResult::Cancelled();
+    case LineReadEnd::LineTooLong: return ImportResult::Failure(msg::LaLineTooLong);
+    case LineReadEnd::NotOpened:
+    case LineReadEnd::ReadError: return ImportResult::Failure(msg::ImportFileNotOpened);
     default: return std::nullopt;
   }
 }
@@ -135,7 +71,8 @@ int32_t BitValue(std::string_view text) {
 uint32_t AnalyzerLookId(int32_t value) {
   static const auto kLooks = [] {
     std::array<uint32_t, LOGIC_VALUE_COUNT> ids{};
-    for (int32_t v = 0; v < LOGIC_VALUE_COUNT; ++v) ids[static_cast<size_t>(v)] = EdgeLooks::Intern({v, kAnalyzerEdgeStyle});
+    for (int32_t v = 0; v < LOGIC_VALUE_COUNT; ++v)
+      ids[static_cast<size_t>(v)] = EdgeLooks::Intern({v, kAnalyzerEdgeStyle});
     return ids;
   }();
   return kLooks[static_cast<size_t>(value)];
@@ -269,7 +206,7 @@ ImportResult LoadByLA_HP(CPlsDoc& doc, const std::string& path, const AnalyzerIm
                          ImportProgress* progress) {
   if (options.desktopWidth < 1) return ImportResult::Failure(InternalErrorMessage("LoadByLA_HP", 1));
   AnalyzerRows rows(options, true);
-  size_t columns = 0;         // fields of the header; 0 before it
+  size_t columns = 0;  // fields of the header; 0 before it
   size_t timeColumn = SIZE_MAX;
   std::vector<int32_t> kinds;  // per column
   std::vector<size_t> rowOf;   // per column: its row, SIZE_MAX for the time column
@@ -277,7 +214,7 @@ ImportResult LoadByLA_HP(CPlsDoc& doc, const std::string& path, const AnalyzerIm
   bool tooManyColumns = false;
   std::vector<std::string> values;
 
-  const ReadEnd end = ReadLines(path, progress, 0.0, 1.0, [&](std::string_view raw) {
+  const LineReadEnd end = ForEachFileLine(path, kMaxLineLength, progress, 0.0, 1.0, [&](std::string_view raw) {
     const std::string_view line = Trim(raw);
     if (line.empty()) return true;
     const std::vector<std::string_view> fields = Split(line, ',', false, false);
@@ -352,7 +289,7 @@ ImportResult LoadByLA_TEK(CPlsDoc& doc, const std::string& path, const AnalyzerI
   bool tooManyColumns = false;
   std::string line;
 
-  const ReadEnd end = ReadLines(path, progress, 0.0, 1.0, [&](std::string_view raw) {
+  const LineReadEnd end = ForEachFileLine(path, kMaxLineLength, progress, 0.0, 1.0, [&](std::string_view raw) {
     line.assign(Trim(raw));
     if (line.empty()) return true;
     std::replace(line.begin(), line.end(), '\t', ' ');
@@ -442,7 +379,7 @@ ImportResult LoadByLA_NDS(CPlsDoc& doc, const std::string& path, const AnalyzerI
   if (options.desktopWidth < 1) return ImportResult::Failure(InternalErrorMessage("LoadByLA_NDS", 1));
   double period = 0.0;
   bool found = false;
-  ReadEnd end = ReadLines(path, progress, 0.0, 0.5, [&](std::string_view raw) {
+  LineReadEnd end = ForEachFileLine(path, kMaxLineLength, progress, 0.0, 0.5, [&](std::string_view raw) {
     const std::string_view line = Trim(raw);
     if (line.empty()) return true;
     if (const std::optional<double> p = SamplePeriod(line)) {
@@ -460,7 +397,7 @@ ImportResult LoadByLA_NDS(CPlsDoc& doc, const std::string& path, const AnalyzerI
   RowClock clock;
   long long firstSample = 0;
   bool tooManyColumns = false;
-  end = ReadLines(path, progress, 0.5, 1.0, [&](std::string_view raw) {
+  end = ForEachFileLine(path, kMaxLineLength, progress, 0.5, 1.0, [&](std::string_view raw) {
     // Table lines start with a tab; the trimming comes after that test.
     if (raw.empty() || raw.front() != '\t') return true;
     const std::vector<std::string_view> fields = Split(Trim(raw), '\t', true, true);

@@ -1,12 +1,7 @@
 #include "import/psml_reader.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <memory>
 #include <set>
 
 #include "document/chart_ops.h"
@@ -27,13 +22,12 @@ constexpr size_t kMaxLineLength = size_t{1} << 20;
 // Every label becomes a text box of its own (some hundred bytes, and a
 // measurement with the screen's font); no chart shows this many.
 constexpr size_t kMaxLabels = size_t{1} << 18;
-constexpr size_t kReadBlock = size_t{1} << 16;
 
 // The set-up lines and what they give when a manuscript has none.
 struct PsmlSettings {
-  int step = 10;         // pixels per character
-  int lineHeight = 10;   // font height of names and labels
-  int lineSkip = 20;     // row height
+  int step = 10;        // pixels per character
+  int lineHeight = 10;  // font height of names and labels
+  int lineSkip = 20;    // row height
   int edgeAngle = 75;
   int32_t signalColor = 0;
   int32_t gridColor = 255;
@@ -75,74 +69,32 @@ void ApplyDirective(std::string_view line, PsmlSettings& settings) {
 
 // ---- Lines of the file ------------------------------------------------------------
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
-
-int64_t FileSize(std::FILE* file) {
-  struct stat info {};
-  if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
-  return static_cast<int64_t>(info.st_size);
-}
-
 enum class ReadEnd { Done, ReadError, LineTooLong, Cancelled };
 
 // Hands every line of the file to `visit`, without its line feed and a
 // carriage return before it, trimmed of blanks and tabs at both ends; empty
-// lines are skipped. Progress runs from `from` to `to` over the file.
+// lines are skipped. `lineNumber` counts every line of the file. Progress
+// runs from `from` to `to` over the file.
 template <class Visit>
 ReadEnd ReadLines(const std::string& path, ImportProgress* progress, double from, double to, int64_t& lineNumber,
                   Visit& visit) {
-  FileHandle file(std::fopen(path.c_str(), "rb"));
-  if (!file) return ReadEnd::ReadError;
-  const int64_t size = FileSize(file.get());
-  std::vector<char> block(kReadBlock);
-  std::string line;
-  int64_t read = 0;
   lineNumber = 0;
-  bool first = true;
-  auto hand = [&]() {
+  const LineReadEnd end = ForEachFileLine(path, kMaxLineLength, progress, from, to, [&](std::string_view text) {
     ++lineNumber;
-    std::string_view text(line);
     // A byte-order mark is how some editors start a UTF-8 file.
-    if (first && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    first = false;
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    if (lineNumber == 1 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
     while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
     if (!text.empty()) visit(text);
-    line.clear();
-  };
-  for (;;) {
-    const size_t got = std::fread(block.data(), 1, block.size(), file.get());
-    if (got == 0) {
-      if (std::ferror(file.get())) return ReadEnd::ReadError;
-      break;
-    }
-    read += static_cast<int64_t>(got);
-    const char* p = block.data();
-    const char* const end = p + got;
-    while (p != end) {
-      const void* found = std::memchr(p, '\n', static_cast<size_t>(end - p));
-      const char* stop = found ? static_cast<const char*>(found) : end;
-      if (line.size() + static_cast<size_t>(stop - p) > kMaxLineLength) {
-        ++lineNumber;
-        return ReadEnd::LineTooLong;
-      }
-      line.append(p, stop);
-      if (!found) break;
-      hand();
-      if (!visit.ok()) return ReadEnd::Done;
-      p = stop + 1;
-    }
-    if (progress) {
-      const double part = size > 0 ? std::min(1.0, static_cast<double>(read) / static_cast<double>(size)) : 0.0;
-      if (!progress->Report(from + (to - from) * part)) return ReadEnd::Cancelled;
-    }
+    return visit.ok();
+  });
+  switch (end) {
+    case LineReadEnd::Done:
+    case LineReadEnd::Stopped: return ReadEnd::Done;
+    case LineReadEnd::LineTooLong: ++lineNumber; return ReadEnd::LineTooLong;
+    case LineReadEnd::Cancelled: return ReadEnd::Cancelled;
+    default: return ReadEnd::ReadError;
   }
-  if (!line.empty()) hand();
-  return ReadEnd::Done;
 }
 
 // A hand-written text holds blanks, tabs and line ends, perhaps a form feed
@@ -180,7 +132,14 @@ struct FirstPass {
 
 bool IsWaveChar(char c) {
   switch (c) {
-    case '_': case '~': case '-': case 'X': case '=': case ':': case '|': case '"': return true;
+    case '_':
+    case '~':
+    case '-':
+    case 'X':
+    case '=':
+    case ':':
+    case '|':
+    case '"': return true;
     default: return false;
   }
 }
@@ -300,8 +259,9 @@ class PsmlBuilder {
     const double width = std::max(0, measure_.TextWidth(label.text, font_)) * pixel;
     // The first change at or after the label's place is the one that follows
     // it; the one before that precedes it.
-    const auto following = std::lower_bound(changes.begin(), changes.end(), label.position,
-                                            [](const PsmlWave::Change& change, int64_t p) { return change.position < p; });
+    const auto following =
+        std::lower_bound(changes.begin(), changes.end(), label.position,
+                         [](const PsmlWave::Change& change, int64_t p) { return change.position < p; });
     const bool inside = following != changes.begin() && following != changes.end();
     double t = TimeAt(label.position) - period_ / 2;
     if (inside && label.align == PsmlWave::ALIGN_AFTER_CHANGE) {
@@ -403,9 +363,9 @@ bool ReadPsmlPeriod(std::string_view entry, double& periodPs, std::string& messa
 PsmlWave ParsePsmlWave(std::string_view wave) {
   PsmlWave result;
   int64_t p = 0;
-  int32_t current = -1;     // no value yet
-  char lastSetter = 0;      // the last character that set a value
-  int64_t colonRun = -1;    // where the open colon run started
+  int32_t current = -1;   // no value yet
+  char lastSetter = 0;    // the last character that set a value
+  int64_t colonRun = -1;  // where the open colon run started
   auto endColonRun = [&]() {
     if (colonRun >= 0) result.masks.emplace_back(colonRun, p);
     colonRun = -1;
@@ -422,15 +382,24 @@ PsmlWave ParsePsmlWave(std::string_view wave) {
       continue;
     }
     switch (c) {
-      case '_': case '~': case '-': case 'X': case '=':
+      case '_':
+      case '~':
+      case '-':
+      case 'X':
+      case '=':
         endColonRun();
-        if (c == '_') set(LV_L, false);
-        else if (c == '~') set(LV_H, false);
-        else if (c == '-') set(LV_Z, false);
-        else if (c == 'X') set(LV_BUS, true);
+        if (c == '_')
+          set(LV_L, false);
+        else if (c == '~')
+          set(LV_H, false);
+        else if (c == '-')
+          set(LV_Z, false);
+        else if (c == 'X')
+          set(LV_BUS, true);
         // "=" goes on with a bus value (or an either-level run) it follows;
         // after anything else it is a level that may be low or high.
-        else if (lastSetter != 'X' && lastSetter != '=') set(LV_HL, true);
+        else if (lastSetter != 'X' && lastSetter != '=')
+          set(LV_HL, true);
         lastSetter = c;
         ++p;
         ++i;
