@@ -176,6 +176,9 @@ bool Write(void (*fill)(CPlsDoc&), const std::string& path) {
 
 int main(int argc, char** argv) {
   std::string dir = argc > 1 ? argv[1] : ".";
-  bool ok = Write(AllKinds, dir + "/example.pzt") && Write(BusCycle, dir + "/bus-cycle.pzt");
+  // Chart.pzt is the desktop's "new document" template: a chart as a new
+  // window starts.
+  bool ok = Write(AllKinds, dir + "/example.pzt") && Write(BusCycle, dir + "/bus-cycle.pzt") &&
+            Write([](CPlsDoc&) {}, dir + "/Chart.pzt");
   return ok ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 #include "app/frame/application.h"
 #include "app/cli/command_line.h"
 #include "app/frame/main_window.h"
+#include "app/frame/start_up.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -32,12 +33,9 @@ int main(int argc, char** argv) {
 
   pulsor::CMainFrame frame(&pls);
   frame.show();
-  const std::vector<std::string> files = pulsor::EditorFiles(args);
-  if (files.empty()) {
-    frame.NewChart();
-  } else {
-    for (const std::string& file : files) frame.OpenFile(QString::fromStdString(file));
-  }
+  pulsor::OpenStartFiles(frame, pulsor::EditorFiles(args));
+  pulsor::EnsureNewFileTemplate(pulsor::NewFileTemplateSources(QCoreApplication::applicationDirPath()),
+                                pulsor::DesktopTemplatesFolder());
   int status = app.exec();
 
   std::string message;

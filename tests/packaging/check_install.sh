@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs a build tree into a scratch prefix, as `cmake --install` does for a
 # user, and checks what the desktop reads there: the launcher, the file types,
-# the icon and the manual; and that the installed program runs.
+# the icons, the manual and the new-document template; and that the installed
+# program runs.
 #   check_install.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -17,12 +18,15 @@ desktop=$share/applications/pulsor.desktop
 mime=$share/mime/packages/pulsor.xml
 icon=$share/icons/hicolor/scalable/apps/pulsor.svg
 for file in "$prefix/bin/pulsor" "$desktop" "$mime" "$icon" \
-            "$share/doc/pulsor/manual/index.html" "$share/doc/pulsor/manual/style.css"; do
+            "$share/doc/pulsor/manual/index.html" "$share/doc/pulsor/manual/style.css" \
+            "$share/pulsor/Chart.pzt" "$share/icons/hicolor/64x64/apps/pulsor.png"; do
   [ -s "$file" ] || fail "$file is missing"
 done
 
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
 xmllint --noout "$mime" "$icon" || fail "xmllint rejects $mime or $icon"
+file -b "$share/icons/hicolor/64x64/apps/pulsor.png" | grep -q 'PNG image data, 64 x 64' || fail "the bitmap icon"
+"$prefix/bin/pulsor" dump "$share/pulsor/Chart.pzt" >/dev/null || fail "the installed template is no chart"
 
 # The launcher opens files with the program and offers it for our two types.
 grep -qx 'Name=Korvane Pulsara Vessa' "$desktop" || fail "Name"

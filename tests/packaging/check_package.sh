@@ -19,7 +19,9 @@ pulsor=$scratch/usr/bin/pulsor
 for file in "$pulsor" "$scratch/usr/share/applications/pulsor.desktop" \
             "$scratch/usr/share/mime/packages/pulsor.xml" \
             "$scratch/usr/share/icons/hicolor/scalable/apps/pulsor.svg" \
-            "$scratch/usr/share/doc/pulsor/manual/index.html"; do
+            "$scratch/usr/share/doc/pulsor/manual/index.html" \
+            "$scratch/usr/share/pulsor/Chart.pzt" \
+            "$scratch/usr/share/icons/hicolor/64x64/apps/pulsor.png"; do
   [ -s "$file" ] || fail "$file is not in the package"
 done
 # Nothing but the system finds the libraries.

@@ -309,7 +309,6 @@ void CPlsView::OpenContextMenu(int region, int x, int y) { ShowContextMenu(regio
 
 void CPlsView::StatusMessage(int code, double value) {
   if (code == kStatusSelection || code == kStatusRefresh) {
-    Q_EMIT readOutChanged(ReadOut());
     Q_EMIT editModeChanged(
         QString::fromStdString(EditModeReadOut(input_.modes().eraseMode, input_.modes().pasteMode)));
   }
@@ -484,7 +483,7 @@ void CPlsView::GridWidthCommand() {
     if (dialog.exec() != QDialog::Accepted) return;
   }
   if (doc_->timeAxis.MainGridStep() != before) doc_->CommitChange();
-  Q_EMIT readOutChanged(ReadOut());
+  StatusMessage(kStatusSelection, selection().Width());
 }
 
 void CPlsView::GridExpertCommand() {
@@ -496,7 +495,7 @@ void CPlsView::GridExpertCommand() {
   if (dialog.grids() == doc_->timeAxis.grids) return;
   doc_->timeAxis.grids = dialog.grids();
   doc_->CommitChange();
-  Q_EMIT readOutChanged(ReadOut());
+  StatusMessage(kStatusSelection, selection().Width());
 }
 
 void CPlsView::AddHiddenRangeCommand() {
@@ -879,7 +878,7 @@ void CPlsView::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void CPlsView::leaveEvent(QEvent* event) {
   QAbstractScrollArea::leaveEvent(event);
-  Q_EMIT readOutChanged(ReadOut());
+  StatusMessage(kStatusSelection, selection().Width());
 }
 
 bool CPlsView::viewportEvent(QEvent* event) {
@@ -896,7 +895,6 @@ bool CPlsView::viewportEvent(QEvent* event) {
   return handled;
 }
 
-QString CPlsView::ReadOut() const { return QString::fromStdString(StatusReadOut(*doc_, selection())); }
 
 // ---- Scroll bars ------------------------------------------------------------------------
 

@@ -188,9 +188,6 @@ class CPlsView : public QAbstractScrollArea, public DocumentObserver, private Ch
   void ClearSelection();
 
  Q_SIGNALS:
-  // The status bar read-out: the selected time range's width, or the main
-  // grid.
-  void readOutChanged(const QString& text);
   // The edit-mode pane: the erase mode and the paste mode.
   void editModeChanged(const QString& text);
   // A message for the main frame: code and value as view/input/chart_input.h
@@ -295,7 +292,6 @@ class CPlsView : public QAbstractScrollArea, public DocumentObserver, private Ch
   // follow the view.
   void AfterViewChange(bool undoable);
   QPoint MousePosition() const;
-  QString ReadOut() const;
   PointerEvent ToPointerEvent(const QMouseEvent* event) const;
   std::optional<KeyEvent> ToKeyEvent(const QKeyEvent* event) const;
 

@@ -47,6 +47,7 @@
 #include "measure/cursor_list_texts.h"
 #include "view/annotations/annotation_commands.h"
 #include "view/geometry.h"
+#include "view/input/read_outs.h"
 #include "view/view_texts.h"
 
 namespace pulsor {
@@ -56,11 +57,6 @@ namespace {
 constexpr int kRecentFiles = 4;
 
 QString Text(const char* text) { return QString::fromUtf8(text); }
-
-// The chart windows' messages beyond those of view/input/chart_input.h.
-constexpr int kStatusFontControlsOff = 4;  // the "[色]" bar's controls are disabled
-constexpr int kStatusFontControlsOn = 5;
-constexpr int kStatusToolImage = 8;  // show the tool picture
 
 constexpr int kModesInterval = 1000;  // ms, timer 2
 
@@ -296,7 +292,7 @@ void CMainFrame::CreateMainBar() {
 
 void CMainFrame::CreateCursorList() {
   cursorList_ = new CCursorCalcDlg(this);
-  connect(cursorList_, &CCursorCalcDlg::alertChanged, lineBar_, &CLineToolBar::ShowAlert);
+  connect(cursorList_, &CCursorCalcDlg::alertChanged, this, [this](bool on) { OnFrameMessage(kStatusAlert, on); });
   QMenu* view = menuBar()->findChild<QMenu*>("menuView");
   if (!view) return;
   QAction* toggle = AddCommand(view, ui::MenuCursorList, "actionCursorList");
@@ -308,11 +304,16 @@ void CMainFrame::CreateCursorList() {
   connect(cursorList_, &CCursorCalcDlg::shownChanged, toggle, &QAction::setChecked);
 }
 
-void CMainFrame::OnFrameMessage(int code, double) {
-  if (!ActiveView()) return;
+void CMainFrame::OnFrameMessage(int code, double value) {
+  CPlsView* view = ActiveView();
+  if (!view) return;
+  const CPlsDoc& doc = view->doc();
   switch (code) {
-    case kStatusColorBar: colorBar_->ShowStyle(ActiveView()->doc().currentStyle); break;
-    case kStatusLineBar: lineBar_->ShowStyle(ActiveView()->doc().currentStyle); break;
+    case kStatusColorBar: colorBar_->ShowStyle(doc.currentStyle); break;
+    case kStatusSelection: readOut_->setText(QString::fromStdString(StatusReadOut(doc, value))); break;
+    case kStatusLineBar: lineBar_->ShowStyle(doc.currentStyle); break;
+    case kStatusRefresh: readOut_->setText(QString::fromStdString(MainGridReadOut(doc))); break;
+    case kStatusAlert: lineBar_->ShowAlert(cursorList_->alert()); break;
     case kStatusFontControlsOff: colorBar_->setEnabled(false); break;
     case kStatusFontControlsOn: colorBar_->setEnabled(true); break;
     case kStatusMoveMode:
@@ -330,8 +331,10 @@ void CMainFrame::ActiveChartChanged() {
   lineBar_->setEnabled(view != nullptr);
   if (!view) {
     readOut_->clear();
+    lineBar_->ShowAlert(false);
     return;
   }
+  OnFrameMessage(kStatusSelection, view->selection().Width());
   editMode_->setText(QString::fromStdString(EditModeReadOut(view->eraseMode(), view->pasteMode())));
   ShowActiveStyle();
   ShowStatusImages();
@@ -377,7 +380,9 @@ void CMainFrame::KeepActiveModes() {
     ini.pasteMode = view->pasteMode();
     ini.commentMode = shapeTool_.commentMode;
   }
-  ShowStatusImages();
+  OnFrameMessage(kStatusAlert, 0);
+  OnFrameMessage(kStatusMoveMode, view->moveMode() ? 1 : 0);
+  OnFrameMessage(kStatusToolImage, 0);
   annotationMenus_->Update();
 }
 
@@ -432,9 +437,11 @@ CChildFrame* CMainFrame::AddChild(std::shared_ptr<CPlsDoc> doc, const QString& p
   mdiArea_->addSubWindow(child);
   if (!path.isEmpty()) child->setPath(path);
   CPlsView* view = child->view();
-  connect(view, &CPlsView::readOutChanged, readOut_, &QLabel::setText);
   connect(view, &CPlsView::editModeChanged, editMode_, &QLabel::setText);
-  connect(view, &CPlsView::frameMessage, this, &CMainFrame::OnFrameMessage);
+  // Only the active window speaks for the bars and panes.
+  connect(view, &CPlsView::frameMessage, this, [this, view](int code, double value) {
+    if (view == ActiveView()) OnFrameMessage(code, value);
+  });
   connect(view, &CPlsView::rowSettingsRequested, view,
           [view](int row) { RunChangeRowDialog(view, view->doc(), row, view->RightEdgeTime()); });
   connect(view, &CPlsView::addRowRequested, view, [view](int index) {

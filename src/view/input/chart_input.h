@@ -82,8 +82,12 @@ inline constexpr int kPointerKeepWidthFollowEdge = 139;  // both of the above
 inline constexpr int kStatusColorBar = 0;      // copy the annotation style into the "[色]" bar
 inline constexpr int kStatusSelection = 1;     // the selection read-out, with the selected width
 inline constexpr int kStatusLineBar = 2;       // copy the annotation style into the "[線]" bar
-inline constexpr int kStatusRefresh = 3;       // refresh the read-out panes
+inline constexpr int kStatusRefresh = 3;       // refresh the read-out panes (the main grid's read-out)
+inline constexpr int kStatusFontControlsOff = 4;  // the "[色]" bar's controls are disabled
+inline constexpr int kStatusFontControlsOn = 5;
+inline constexpr int kStatusAlert = 6;         // show or hide the "[線]" bar's timing alert
 inline constexpr int kStatusMoveMode = 7;      // show the move mode, 1 on and 0 off
+inline constexpr int kStatusToolImage = 8;     // show the tool picture
 
 // The edit-mode pane: "　切取:" with the erase mode and "　貼付:" with the paste mode.
 std::string EditModeReadOut(int eraseMode, int pasteMode);

@@ -14,10 +14,9 @@ std::string MainGridReadOut(const CPlsDoc& doc) {
   return text;
 }
 
-std::string StatusReadOut(const CPlsDoc& doc, const Selection& selection) {
-  const double width = selection.Width();
-  if (width == 0) return MainGridReadOut(doc);
-  return FormatTime(width) + ui::SelectionReadOutSeparator + FormatFrequency(width);
+std::string StatusReadOut(const CPlsDoc& doc, double selectedWidth) {
+  if (selectedWidth == 0) return MainGridReadOut(doc);
+  return FormatTime(selectedWidth) + ui::SelectionReadOutSeparator + FormatFrequency(selectedWidth);
 }
 
 std::string LogText(const CSignal& row, double t) {

@@ -6,16 +6,15 @@
 #include <string>
 
 #include "document/document.h"
-#include "view/input/selection.h"
 
 namespace pulsor {
 
 // "ﾒｲﾝｸﾞﾘｯﾄﾞ幅:" and the main grid's step.
 std::string MainGridReadOut(const CPlsDoc& doc);
 
-// With a selected time range of some width w: w as a time, " / ", and the
-// frequency whose period w is. Otherwise the main grid's read-out.
-std::string StatusReadOut(const CPlsDoc& doc, const Selection& selection);
+// For a selected time range of width w (non-zero): w as a time, " / ", and
+// the frequency whose period w is. For 0 the main grid's read-out.
+std::string StatusReadOut(const CPlsDoc& doc, double selectedWidth);
 
 // The Log column of a row at absolute time t: the name of the value in force
 // there, or for a bus value its text between the row's prefix and suffix.

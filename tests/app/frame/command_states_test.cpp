@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCursor>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -201,6 +202,32 @@ TEST_F(StyleBars, CodeZeroRefreshesTheColourBarAndCodeTwoTheLineBar) {
   Q_EMIT view->frameMessage(kStatusLineBar, 0);
   EXPECT_EQ(LineBar()->findChild<QComboBox*>("lineWidth")->currentText(), "2");
   EXPECT_EQ(LineBar()->findChild<QComboBox*>("slope")->currentText(), QString::fromUtf8("傾斜2"));
+}
+
+TEST_F(StyleBars, CodesOneAndThreeWriteTheReadOutAndFourAndFiveSwitchTheColourBar) {
+  CPlsView* other = Chart(100);
+  CPlsView* view = Chart(100);
+  ASSERT_EQ(frame_->ActiveView(), view);
+  view->doc().timeAxis.grids.front().step = 10 * kNs;
+  QLabel* readOut = frame_->findChild<QLabel*>("readOut");
+  const QString grid = QString::fromUtf8("ﾒｲﾝｸﾞﾘｯﾄﾞ幅:10ns");
+
+  Q_EMIT view->frameMessage(kStatusSelection, 8 * kNs);
+  EXPECT_EQ(readOut->text(), QString::fromUtf8("8ns / 125MHz"));
+  Q_EMIT view->frameMessage(kStatusRefresh, 0);
+  EXPECT_EQ(readOut->text(), grid);
+  Q_EMIT view->frameMessage(kStatusSelection, 8 * kNs);
+  Q_EMIT view->frameMessage(kStatusSelection, 0);
+  EXPECT_EQ(readOut->text(), grid);
+  // A window in the background does not speak for the bars.
+  Q_EMIT other->frameMessage(kStatusSelection, 8 * kNs);
+  EXPECT_EQ(readOut->text(), grid);
+
+  QWidget* fontSize = ColorBar()->findChild<QLineEdit*>("fontSize");
+  Q_EMIT view->frameMessage(kStatusFontControlsOff, 0);
+  EXPECT_FALSE(fontSize->isEnabled());
+  Q_EMIT view->frameMessage(kStatusFontControlsOn, 0);
+  EXPECT_TRUE(fontSize->isEnabled());
 }
 
 }  // namespace

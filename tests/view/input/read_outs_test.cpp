@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "view/input/selection.h"
+
 namespace pulsor {
 namespace {
 
@@ -19,21 +21,21 @@ TEST(StatusReadOut, ShowsTheSelectedWidthAndItsFrequencyElseTheMainGrid) {
   CPlsDoc doc;
   doc.timeAxis.grids.front().step = 10 * kNs;
   Selection selection;
-  EXPECT_EQ(StatusReadOut(doc, selection), "ﾒｲﾝｸﾞﾘｯﾄﾞ幅:10ns");
+  EXPECT_EQ(StatusReadOut(doc, selection.Width()), "ﾒｲﾝｸﾞﾘｯﾄﾞ幅:10ns");
 
   selection.kind = SelectionKind::TimeOverRows;
   selection.time1 = 45 * kNs;
   selection.time2 = 5 * kNs;
-  EXPECT_EQ(StatusReadOut(doc, selection), "40ns / 25MHz");
+  EXPECT_EQ(StatusReadOut(doc, selection.Width()), "40ns / 25MHz");
   selection.kind = SelectionKind::TimeOverAllRows;
-  EXPECT_EQ(StatusReadOut(doc, selection), "40ns / 25MHz");
+  EXPECT_EQ(StatusReadOut(doc, selection.Width()), "40ns / 25MHz");
 
   // No width, or rows rather than time: the main grid again.
   selection.time2 = selection.time1;
-  EXPECT_EQ(StatusReadOut(doc, selection), "ﾒｲﾝｸﾞﾘｯﾄﾞ幅:10ns");
+  EXPECT_EQ(StatusReadOut(doc, selection.Width()), "ﾒｲﾝｸﾞﾘｯﾄﾞ幅:10ns");
   selection.kind = SelectionKind::WholeRows;
   selection.time2 = 5 * kNs;
-  EXPECT_EQ(StatusReadOut(doc, selection), "ﾒｲﾝｸﾞﾘｯﾄﾞ幅:10ns");
+  EXPECT_EQ(StatusReadOut(doc, selection.Width()), "ﾒｲﾝｸﾞﾘｯﾄﾞ幅:10ns");
 }
 
 TEST(LogText, NamesTheValueAtTheTime) {

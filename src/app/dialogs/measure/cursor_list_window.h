@@ -59,6 +59,8 @@ class CCursorCalcDlg : public QDialog, public DocumentObserver {
   void InvertCommand();
   void JumpCommand();
   void SetAlert(bool on);
+  // Whether a shown row of the chart shown alerts (what alertChanged last said).
+  bool alert() const { return lastAlert_; }
   void SelectAllCommand();
   void SortColumnsCommand();
   void SaveCommand(bool sylk);

@@ -159,6 +159,11 @@ TEST_F(CursorListWindow, TypedLimitsRaiseTheAlertOnTheBarAndEachChangeIsOneUndoS
   doc().Redo();
   EXPECT_EQ(Cell(0, kColumnAlert), "> MAX");
   EXPECT_TRUE(AlertOnBar());
+  // Timer 2's code 6 shows the label as the list reports, whatever the bar
+  // showed before.
+  frame_->findChild<CLineToolBar*>()->ShowAlert(false);
+  Q_EMIT view_->frameMessage(kStatusAlert, 0);
+  EXPECT_TRUE(AlertOnBar());
 
   // A unit that is no unit is not taken; the cell shows the unit it had.
   TypeInCell(0, kColumnUnit, "x");
