@@ -176,9 +176,9 @@ bool Write(void (*fill)(CPlsDoc&), const std::string& path) {
 
 int main(int argc, char** argv) {
   std::string dir = argc > 1 ? argv[1] : ".";
-  // Chart.pzt is the desktop's "new document" template: a chart as a new
-  // window starts.
-  bool ok = Write(AllKinds, dir + "/example.pzt") && Write(BusCycle, dir + "/bus-cycle.pzt") &&
-            Write([](CPlsDoc&) {}, dir + "/Chart.pzt");
+  // `make_examples --template FILE`: the desktop's "new document" template,
+  // a chart as a new window starts (the build makes it beside the program).
+  if (argc > 2 && std::string(argv[1]) == "--template") return Write([](CPlsDoc&) {}, argv[2]) ? 0 : 1;
+  bool ok = Write(AllKinds, dir + "/example.pzt") && Write(BusCycle, dir + "/bus-cycle.pzt");
   return ok ? 0 : 1;
 }

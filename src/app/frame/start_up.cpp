@@ -25,8 +25,7 @@ void OpenStartFiles(CMainFrame& frame, const std::vector<std::string>& files) {
 
 QStringList NewFileTemplateSources(const QString& programDir) {
   return {QDir(programDir).filePath(kTemplateName),
-          QDir::cleanPath(programDir + "/../" PULSOR_TEMPLATE_INSTALL_DIR "/" + kTemplateName),
-          QStringLiteral(PULSOR_TEMPLATE_SOURCE_DIR "/") + kTemplateName};
+          QDir::cleanPath(programDir + "/../" PULSOR_TEMPLATE_INSTALL_DIR "/" + kTemplateName)};
 }
 
 QString DesktopTemplatesFolder() {

@@ -15,9 +15,8 @@ class CMainFrame;
 // file through its import), or a new chart when none is named.
 void OpenStartFiles(CMainFrame& frame, const std::vector<std::string>& files);
 
-// Where "Chart.pzt" may be found, first choice first: beside the program,
-// where the package installs it, and in the source tree of a build run in
-// place.
+// Where "Chart.pzt" may be found, first choice first: beside the program
+// (where the build makes it) and where the package installs it.
 QStringList NewFileTemplateSources(const QString& programDir);
 
 // The desktop's folder of templates for new documents; empty when the user

@@ -163,13 +163,8 @@ TEST(NewFileTemplate, IsCopiedOnceAndASecondStartKeepsTheCopy) {
 }
 
 TEST(NewFileTemplate, ThePackagedTemplateIsFoundFromTheProgramsFolder) {
-  const QStringList sources = NewFileTemplateSources("/usr/bin");
-  ASSERT_GE(sources.size(), 2);
-  EXPECT_EQ(sources[0], "/usr/bin/Chart.pzt");
-  EXPECT_EQ(sources[1], "/usr/share/pulsor/Chart.pzt");
-  // A build run in place finds the one of the source tree, and it is a chart.
-  CPlsDoc doc;
-  EXPECT_TRUE(LoadDocumentFile(doc, sources.back().toStdString()).ok());
+  EXPECT_EQ(NewFileTemplateSources("/usr/bin"),
+            (QStringList{"/usr/bin/Chart.pzt", "/usr/share/pulsor/Chart.pzt"}));
 }
 
 // The desktop names its templates folder in the user's user-dirs.dirs; a
