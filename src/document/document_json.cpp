@@ -3,14 +3,21 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <ostream>
+#include <sstream>
 
 namespace pulsor {
 
 namespace {
 
-// A small streaming writer: values separated by commas as they come.
+// A small streaming writer: values separated by commas as they come,
+// handed to the stream in blocks, so a chart of millions of change points
+// never becomes one string.
 class Json {
  public:
+  explicit Json(std::ostream& sink) : sink_(sink) {}
+  ~Json() { Flush(); }
+
   Json& Open(char bracket) {
     Separate();
     out_ += bracket;
@@ -20,6 +27,7 @@ class Json {
   Json& Close(char bracket) {
     out_ += bracket;
     first_ = false;
+    if (out_.size() >= kBlock) Flush();
     return *this;
   }
   Json& Key(std::string_view key) {
@@ -68,9 +76,14 @@ class Json {
     return *this;
   }
 
-  std::string Take() { return std::move(out_); }
+  void Flush() {
+    sink_.write(out_.data(), static_cast<std::streamsize>(out_.size()));
+    out_.clear();
+  }
 
  private:
+  static constexpr size_t kBlock = size_t{1} << 16;
+
   void Separate() {
     if (!first_) out_ += ',';
     first_ = false;
@@ -97,6 +110,7 @@ class Json {
     out_ += '"';
   }
 
+  std::ostream& sink_;
   std::string out_;
   bool first_ = true;
 };
@@ -195,7 +209,13 @@ void WritePrintSettings(Json& j, const PrintSettings& p) {
 }  // namespace
 
 std::string DocumentToJson(const CPlsDoc& doc) {
-  Json j;
+  std::ostringstream out;
+  WriteDocumentJson(doc, out);
+  return std::move(out).str();
+}
+
+void WriteDocumentJson(const CPlsDoc& doc, std::ostream& out) {
+  Json j(out);
   j.Open('{').NewLine();
   j.Field("viewWidth", doc.viewWidth).Field("viewHeight", doc.viewHeight);
   j.Field("itemWidth", doc.itemWidth).Field("itemHeight", doc.itemHeight);
@@ -286,7 +306,6 @@ std::string DocumentToJson(const CPlsDoc& doc) {
   }
   j.Close(']').NewLine();
   j.Close('}').NewLine();
-  return j.Take();
 }
 
 }  // namespace pulsor

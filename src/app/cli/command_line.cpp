@@ -747,7 +747,11 @@ int RunDump(const Command& command, const ParsedArgs& parsed, std::ostream& out,
   if (parsed.positional.size() != 1) return Usage(command, "expects one FILE", err);
   CPlsDoc doc;
   if (!ReadChart(parsed.positional[0], parsed, doc, err)) return kExitFailed;
-  out << DocumentToJson(doc);
+  WriteDocumentJson(doc, out);
+  if (!out.flush()) {
+    err << "pulsor: dump: the JSON could not be written to the output\n";
+    return kExitFailed;
+  }
   return kExitOk;
 }
 
