@@ -77,27 +77,128 @@ void Paint(Device& device, const CPlsDoc& doc, bool vector) {
 
 // The printed pages, on the paper the print settings name (A4 portrait
 // unless they name another), the whole paper printable.
-bool PrintPages(QBuffer& buffer, CPlsDoc& doc, const std::string& input) {
+bool PrintPages(QBuffer& buffer, CPlsDoc& doc, const std::string& title) {
   QPdfWriter pdf(&buffer);
-  pdf.setTitle(QFileInfo(QString::fromStdString(input)).fileName());
+  pdf.setTitle(QString::fromStdString(title));
   pdf.setPageLayout(QPageLayout(StoredPageSize(doc.printSettings), StoredOrientation(doc.printSettings),
                                 QMarginsF(0, 0, 0, 0)));
   QPainter painter(&pdf);
   if (!painter.isActive()) return false;
-  const PageTexts texts{PrintDateTime(), QFileInfo(QString::fromStdString(input)).fileName().toStdString()};
+  const PageTexts texts{PrintDateTime(), title};
   return PrintChartOn(painter, pdf, doc, texts) > 0;
 }
 
-bool WriteOutput(const QByteArray& bytes, const std::string& output, std::ostream& err) {
-  std::string error;
-  if (!WriteFileAtomically(output, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), &error)) {
-    err << "pulsor render: " << error << "\n";
-    return false;
+bool IsPictureSuffix(const QString& suffix) { return suffix == "png" || suffix == "svg" || suffix == "pdf"; }
+
+QString SuffixOf(const std::string& output) {
+  return QFileInfo(QString::fromStdString(output)).suffix().toLower();
+}
+
+// What drawing a picture changes of the chart: the view's size and time
+// axis, the clocks (extended to the picture's right edge) and the print
+// settings. All of it comes back when the picture is done, so the chart
+// open in the editor is not touched.
+class KeptChart {
+ public:
+  explicit KeptChart(CPlsDoc& doc)
+      : doc_(doc),
+        viewWidth_(doc.viewWidth),
+        viewHeight_(doc.viewHeight),
+        axis_(doc.timeAxis),
+        rows_(doc.signals),
+        print_(doc.printSettings) {}
+  ~KeptChart() {
+    doc_.viewWidth = viewWidth_;
+    doc_.viewHeight = viewHeight_;
+    doc_.timeAxis = axis_;
+    doc_.signals = rows_;
+    doc_.printSettings = print_;
   }
-  return true;
+  KeptChart(const KeptChart&) = delete;
+  KeptChart& operator=(const KeptChart&) = delete;
+
+ private:
+  CPlsDoc& doc_;
+  int32_t viewWidth_;
+  int32_t viewHeight_;
+  TimeAxis axis_;
+  RowList rows_;
+  PrintSettings print_;
+};
+
+bool Fail(std::string* message, std::string text) {
+  if (message) *message = std::move(text);
+  return false;
+}
+
+// Draws the picture into `bytes`; the chart's view is already set.
+bool DrawPicture(QByteArray& bytes, CPlsDoc& doc, const QString& suffix, const std::string& title) {
+  const int w = doc.viewWidth, h = doc.viewHeight;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (suffix == "png") {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    Paint(image, doc, false);
+    return image.save(&buffer, "PNG");
+  }
+  if (suffix == "svg") {
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(QSize(w, h));
+    svg.setViewBox(QRect(0, 0, w, h));
+    svg.setTitle(QString::fromStdString(title));
+    Paint(svg, doc, true);
+    return !bytes.isEmpty();
+  }
+  QPdfWriter pdf(&buffer);
+  pdf.setResolution(72);  // one chart pixel is one point
+  pdf.setPageSize(QPageSize(QSizeF(w, h), QPageSize::Point));
+  pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+  Paint(pdf, doc, true);
+  return !bytes.isEmpty();
 }
 
 }  // namespace
+
+bool RenderDocument(CPlsDoc& doc, const std::string& output, const RenderOptions& options, std::string* message) {
+  std::unique_ptr<QApplication> app = EnsureApplication();
+  const QString suffix = SuffixOf(output);
+  double from = 0, to = 0;
+  if (options.pages && suffix != "pdf") return Fail(message, "--pages writes a PDF: OUT must end in .pdf");
+  if (!options.pages && !options.range.empty() && !ParseRange(options.range, from, to)) {
+    return Fail(message, "--range wants FROM:TO, two different times such as 100ns:20us");
+  }
+  if (!options.pages && !IsPictureSuffix(suffix)) return Fail(message, "OUT must end in .png, .svg or .pdf");
+
+  KeptChart kept(doc);
+  doc.signals.RefreshSummaries();
+  // The picture is made in memory and saved like a chart, so a full or
+  // read-only disk never leaves a half-written file in place of the old one.
+  QByteArray bytes;
+  if (options.pages) {
+    if (options.monochrome) doc.printSettings.monochrome = 1;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!PrintPages(buffer, doc, options.title)) return Fail(message, "could not print " + output);
+    buffer.close();
+  } else {
+    doc.viewWidth = options.width > 0 ? options.width : AutomaticSide(doc.viewWidth);
+    if (!options.range.empty()) {
+      FitRange(doc, doc.timeAxis.originTime + std::min(from, to), doc.timeAxis.originTime + std::max(from, to));
+    } else if (options.fit) {
+      FitChart(doc);
+    }
+    doc.viewHeight = options.height > 0 ? options.height : ChartHeight(doc);
+    doc.ExtendClocks(XToTime(doc, doc.viewWidth));
+    if (!DrawPicture(bytes, doc, suffix, options.title)) return Fail(message, "could not draw " + output);
+  }
+  std::string error;
+  if (!WriteFileAtomically(output, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), &error)) {
+    return Fail(message, error);
+  }
+  return true;
+}
 
 int RenderChart(const std::string& input, const std::string& output, const RenderOptions& options, std::ostream& err) {
   std::unique_ptr<QApplication> app = EnsureApplication();
@@ -114,74 +215,21 @@ int RenderChart(const std::string& input, const std::string& output, const Rende
     return kExitFailed;
   }
 
-  doc.signals.RefreshSummaries();
-  const QString suffix = QFileInfo(QString::fromStdString(output)).suffix().toLower();
-  if (options.pages) {
-    if (suffix != "pdf") {
-      err << "pulsor render: --pages writes a PDF: OUT must end in .pdf\n";
-      return kExitUsage;
-    }
-    if (options.monochrome) doc.printSettings.monochrome = 1;
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!PrintPages(buffer, doc, input)) {
-      err << "pulsor render: could not print " << output << "\n";
-      return kExitFailed;
-    }
-    buffer.close();
-    return WriteOutput(bytes, output, err) ? kExitOk : kExitFailed;
-  }
-  doc.viewWidth = options.width > 0 ? options.width : AutomaticSide(doc.viewWidth);
+  // What the command line got wrong is a usage error; RenderDocument checks
+  // the same and says it the same way.
+  const QString suffix = SuffixOf(output);
   double from = 0, to = 0;
-  if (!options.range.empty()) {
-    if (!ParseRange(options.range, from, to)) {
-      err << "pulsor render: --range wants FROM:TO, two different times such as 100ns:20us\n";
-      return kExitUsage;
-    }
-    FitRange(doc, doc.timeAxis.originTime + std::min(from, to), doc.timeAxis.originTime + std::max(from, to));
-  } else if (options.fit) {
-    FitChart(doc);
+  const bool usable = options.pages ? suffix == "pdf"
+                                    : (options.range.empty() || ParseRange(options.range, from, to)) &&
+                                          IsPictureSuffix(suffix);
+  RenderOptions named = options;
+  if (named.title.empty()) named.title = QFileInfo(QString::fromStdString(input)).fileName().toStdString();
+  std::string message;
+  if (!RenderDocument(doc, output, named, &message)) {
+    err << "pulsor render: " << message << "\n";
+    return usable ? kExitFailed : kExitUsage;
   }
-  doc.viewHeight = options.height > 0 ? options.height : ChartHeight(doc);
-  doc.ExtendClocks(XToTime(doc, doc.viewWidth));
-
-  // The picture is made in memory and saved like a chart, so a full or
-  // read-only disk never leaves a half-written file in place of the old one.
-  const int w = doc.viewWidth, h = doc.viewHeight;
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  bool drawn = false;
-  if (suffix == "png") {
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    Paint(image, doc, false);
-    drawn = image.save(&buffer, "PNG");
-  } else if (suffix == "svg") {
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
-    svg.setSize(QSize(w, h));
-    svg.setViewBox(QRect(0, 0, w, h));
-    svg.setTitle(QFileInfo(QString::fromStdString(input)).fileName());
-    Paint(svg, doc, true);
-    drawn = !bytes.isEmpty();
-  } else if (suffix == "pdf") {
-    QPdfWriter pdf(&buffer);
-    pdf.setResolution(72);  // one chart pixel is one point
-    pdf.setPageSize(QPageSize(QSizeF(w, h), QPageSize::Point));
-    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-    Paint(pdf, doc, true);
-    drawn = !bytes.isEmpty();
-  } else {
-    err << "pulsor render: OUT must end in .png, .svg or .pdf\n";
-    return kExitUsage;
-  }
-  if (!drawn) {
-    err << "pulsor render: could not draw " << output << "\n";
-    return kExitFailed;
-  }
-  return WriteOutput(bytes, output, err) ? kExitOk : kExitFailed;
+  return kExitOk;
 }
 
 }  // namespace pulsor

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QStringList>
 
+#include "app/commands/picture_commands.h"
 #include "app/frame/app_texts.h"
 #include "app/frame/chart_view.h"
 #include "app/dialogs/files/analog_export_dialogs.h"
@@ -206,6 +207,8 @@ bool HasWriter(ExportFormat format) {
 
 void SetExportFileDialogHook(ExportFileDialogHook hook) { FileDialogHook() = std::move(hook); }
 
+QString AskExportFile(QWidget* parent, const ExportFileRequest& request) { return AskFile(parent, request); }
+
 void AddExportCommands(CMainFrame* frame, QMenu* exportMenu, QMenu* settingsMenu) {
   for (const ExportCommand& command : ExportCommands) {
     if (!HasWriter(command.format)) continue;
@@ -215,6 +218,7 @@ void AddExportCommands(CMainFrame* frame, QMenu* exportMenu, QMenu* settingsMenu
     const ExportFormat format = command.format;
     QObject::connect(action, &QAction::triggered, frame, [frame, format] { RunExportCommand(frame, format); });
   }
+  AddPictureCommands(frame, exportMenu);
   QAction* save = settingsMenu->addAction(Text(ui::MenuSettingsSave));
   save->setObjectName(QString("actionExportSettings%1").arg(ID_SETTINGS_SAVE));
   save->setData(ID_SETTINGS_SAVE);

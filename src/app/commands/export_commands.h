@@ -7,6 +7,7 @@
 #include <functional>
 
 class QMenu;
+class QWidget;
 
 namespace pulsor {
 
@@ -27,6 +28,9 @@ struct ExportFileRequest {
 // path is Cancel. Unset, the usual file dialog opens.
 using ExportFileDialogHook = std::function<QString(const ExportFileRequest&)>;
 void SetExportFileDialogHook(ExportFileDialogHook hook);
+// Asks for a file as the export commands do (through the hook when set); a
+// name typed without an extension gets `request.extension`. Empty: Cancel.
+QString AskExportFile(QWidget* parent, const ExportFileRequest& request);
 
 // Fills the export popup and the settings popup of `frame`'s file menu.
 void AddExportCommands(CMainFrame* frame, QMenu* exportMenu, QMenu* settingsMenu);

@@ -32,6 +32,7 @@
 #include "app/frame/chart_view.h"
 #include "app/frame/child_frame.h"
 #include "app/commands/export_commands.h"
+#include "app/commands/picture_texts.h"
 #include "app/frame/main_window.h"
 #include "document/atomic_file.h"
 #include "document/document_file.h"
@@ -188,19 +189,24 @@ TEST_F(ExportMenu, MenuHoldsTheWrittenFormatsAndNeedsARow) {
   for (QAction* action : menu->actions()) texts << action->text();
   QStringList expected;
   for (const ExportCommand& command : ExportCommands) expected << Q(command.menuText);
+  // The pictures come last, after a separator (an action without text).
+  expected << QString() << Q(ui::MenuExportPng) << Q(ui::MenuExportSvg) << Q(ui::MenuExportPdf);
   EXPECT_EQ(texts, expected);
+  EXPECT_TRUE(menu->actions()[ExportCommands.size()]->isSeparator());
+  QList<QAction*> commands = menu->actions();
+  commands.removeIf([](QAction* action) { return action->isSeparator(); });
   Q_EMIT menu->aboutToShow();
-  for (QAction* action : menu->actions()) EXPECT_FALSE(action->isEnabled());  // no chart
+  for (QAction* action : commands) EXPECT_FALSE(action->isEnabled());  // no chart
 
   CPlsDoc chart;
   ASSERT_TRUE(SaveDocumentFile(chart, Path("empty.pzt").toStdString(), nullptr));
   ASSERT_NE(frame_->OpenFile(Path("empty.pzt")), nullptr);
   Q_EMIT menu->aboutToShow();
-  for (QAction* action : menu->actions()) EXPECT_FALSE(action->isEnabled());  // a chart without rows
+  for (QAction* action : commands) EXPECT_FALSE(action->isEnabled());  // a chart without rows
 
   OpenChart();
   Q_EMIT menu->aboutToShow();
-  for (QAction* action : menu->actions()) EXPECT_TRUE(action->isEnabled());
+  for (QAction* action : commands) EXPECT_TRUE(action->isEnabled());
 }
 
 TEST_F(ExportMenu, VhdlThroughTheDialog) {
