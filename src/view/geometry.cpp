@@ -333,6 +333,13 @@ bool FitChart(CPlsDoc& doc) {
   return FitRange(doc, 0.0, end);
 }
 
+bool FitWholeChart(CPlsDoc& doc) {
+  if (!FitChart(doc)) return false;
+  while (XToTime(doc, doc.viewWidth) < doc.ChartEndTime() && ZoomOut(doc)) {
+  }
+  return true;
+}
+
 bool FitSelection(CPlsDoc& doc, double relA, double relB) {
   double origin = doc.timeAxis.originTime;
   return FitRange(doc, std::min(relA, relB) + origin, std::max(relA, relB) + origin);

@@ -144,6 +144,10 @@ int ZoomToPixelTime(CPlsDoc& doc, double w);
 bool FitRange(CPlsDoc& doc, double a, double b);
 // The whole chart, from 0 to its end; false for a chart without change points.
 bool FitChart(CPlsDoc& doc);
+// FitChart, then coarser zoom steps until the chart's end is inside the
+// waveform area (the fit's nearest step may leave up to a step outside): for
+// pictures that must show the whole chart.
+bool FitWholeChart(CPlsDoc& doc);
 // A selected time range, its two times relative to the origin in any order.
 bool FitSelection(CPlsDoc& doc, double relA, double relB);
 

@@ -473,6 +473,26 @@ TEST(FitRange, WholeChartAndSelection) {
   EXPECT_EQ(doc.timeAxis.leftTime, 200 * kNs);
 }
 
+// Coming from a finer zoom the fit may leave the end outside; a picture of
+// the whole chart zooms out until it is in.
+TEST(FitRange, TheWholeChartForAPictureEndsInsideTheArea) {
+  for (const double endNs : {824.0, 1000.0, 1234.5, 7.0, 99999.0}) {
+    for (const int width : {300, 1000, 1713}) {
+      CPlsDoc doc;
+      doc.viewWidth = kWaveLeft + width;
+      doc.signals.push_back(EndingAt(endNs * kNs));
+      ZoomToPixelTime(doc, 1);  // the finest zoom
+      ASSERT_TRUE(FitWholeChart(doc));
+      EXPECT_GE(XToTime(doc, doc.viewWidth), endNs * kNs) << endNs << " ns in " << width << " px";
+      EXPECT_EQ(doc.timeAxis.leftTime, 0);
+      // And no coarser than needed: one step finer no longer holds the end.
+      CPlsDoc finer = doc;
+      ASSERT_TRUE(ZoomIn(finer));
+      EXPECT_LT(XToTime(finer, finer.viewWidth), endNs * kNs) << endNs << " ns in " << width << " px";
+    }
+  }
+}
+
 TEST(QuantizeLeft, RoundsDownToATenthOfTheTickTimeNeverBelowZero) {
   struct Case {
     double t, left;

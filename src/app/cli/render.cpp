@@ -187,7 +187,7 @@ bool RenderDocument(CPlsDoc& doc, const std::string& output, const RenderOptions
     if (!options.range.empty()) {
       FitRange(doc, doc.timeAxis.originTime + std::min(from, to), doc.timeAxis.originTime + std::max(from, to));
     } else if (options.fit) {
-      FitChart(doc);
+      FitWholeChart(doc);
     }
     doc.viewHeight = options.height > 0 ? options.height : ChartHeight(doc);
     doc.ExtendClocks(XToTime(doc, doc.viewWidth));
