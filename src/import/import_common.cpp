@@ -14,7 +14,7 @@
 
 namespace pulsor {
 
-const std::array<ImportCommand, 10> ImportCommands = {{
+const std::array<ImportCommand, 11> ImportCommands = {{
     {IMPORT_BINARY, 32962, ui::MenuImportBinary, ui::PromptImportBinary, "LoadByBin", "bin", ui::ImportFilterBinary},
     {IMPORT_TEXT, 32961, ui::MenuImportText, ui::PromptImportText, "LoadByTxt", "txt", ui::ImportFilterText},
     {IMPORT_INTEL_HEX, 32963, ui::MenuImportIntelHex, ui::PromptImportIntelHex, "LoadByIntelHEX", "hex",
@@ -28,6 +28,8 @@ const std::array<ImportCommand, 10> ImportCommands = {{
     {IMPORT_VT800, 32997, ui::MenuImportVt800, ui::PromptImportVt800, "LoadByVT800", "", ""},
     {IMPORT_SERIAL_PATTERN, 32998, ui::MenuImportSerialPattern, "", "LoadBySerialPattern", "txt",
      ui::ImportFilterSerialPattern},
+    {IMPORT_WAVEJSON, 33101, ui::MenuImportWaveJson, ui::PromptImportWaveJson, "LoadByWaveJson", "json",
+     ui::ImportFilterWaveJson},
 }};
 
 const ImportCommand* FindImportCommand(int32_t kind) {

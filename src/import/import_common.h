@@ -40,6 +40,7 @@ enum ImportKind : int32_t {
   IMPORT_SERIAL_PATTERN = 265,
   // Not an import: the chart comparison starts the same way.
   IMPORT_COMPARE = 266,
+  IMPORT_WAVEJSON = 267,
 };
 
 // One open-as-waveform command: its code, command id, menu text, status-bar
@@ -55,7 +56,7 @@ struct ImportCommand {
   std::string_view filter;
 };
 
-extern const std::array<ImportCommand, 10> ImportCommands;
+extern const std::array<ImportCommand, 11> ImportCommands;
 
 // The command of a code, or nullptr for a code that is not an import.
 const ImportCommand* FindImportCommand(int32_t kind);

@@ -334,3 +334,44 @@ inline constexpr char ImportPeriodHint[] = "周期、もしくは周波数を単
 inline constexpr char RawRemoveDuplicatesLabel[] = "重複ｴｯｼﾞを消去する(&D)";
 
 }  // namespace pulsor::ui
+
+// ---- The WaveJSON reader -------------------------------------------------------------
+// Our own texts. The messages that name a signal, an edge or a count take
+// them in place of each %s, in order.
+
+namespace pulsor::msg {
+
+inline constexpr std::string_view WaveJsonTooLarge = "このWaveJSONﾌｧｲﾙを処理できません。(file larger than 64 MB)";
+// With the parser's reason for %s; the result names the line.
+inline constexpr std::string_view WaveJsonNotJson = "このWaveJSONﾌｧｲﾙを処理できません。(not JSON: %s)";
+inline constexpr std::string_view WaveJsonNotObject =
+    "このWaveJSONﾌｧｲﾙを処理できません。(the text is not an object {...})";
+inline constexpr std::string_view WaveJsonNoSignalList = "このWaveJSONﾌｧｲﾙを処理できません。(no signal list)";
+inline constexpr std::string_view WaveJsonTooDeep = "このWaveJSONﾌｧｲﾙを処理できません。(groups nested too deeply)";
+inline constexpr std::string_view WaveJsonTooLong =
+    "このWaveJSONﾌｧｲﾙを処理できません。(waves longer than 1048576 characters in all)";
+
+// Warnings: the chart opens.
+inline constexpr std::string_view WaveJsonUnknownCharacter =
+    "信号 \"%s\" の波形の文字 '%s' は読めないため、前の値を続けました。(%s文字目から%s個)";
+inline constexpr std::string_view WaveJsonDataShort =
+    "信号 \"%s\" のdataが足りないため、足りない値をXにしました。";
+inline constexpr std::string_view WaveJsonBadPeriod =
+    "信号 \"%s\" のperiodまたはphaseが正しくないため、period 1、phase 0 としました。";
+inline constexpr std::string_view WaveJsonBadItem = "signal の %s 番目の要素は信号ではないため読み飛ばしました。";
+inline constexpr std::string_view WaveJsonEdgeNotText = "edge の %s 番目の要素は文字列ではないため読み飛ばしました。";
+inline constexpr std::string_view WaveJsonEdgeNoNode = "ｴｯｼﾞ \"%s\" は、ﾉｰﾄﾞ '%s' がないため描けませんでした。";
+inline constexpr std::string_view WaveJsonEdgeShape = "ｴｯｼﾞ \"%s\" は、この形の矢印を描けないため描きませんでした。";
+inline constexpr std::string_view WaveJsonEdgeStraight = "ｴｯｼﾞ \"%s\" は直線で描きました。";
+inline constexpr std::string_view WaveJsonMoreWarnings = "ほかに %s 件の警告があります。";
+
+}  // namespace pulsor::msg
+
+namespace pulsor::ui {
+
+inline constexpr char ImportFilterWaveJson[] = "WaveJSONﾌｧｲﾙ(*.json;*.wavejson)|*.json;*.wavejson|全て(*.*)|*.*||";
+inline constexpr char MenuImportWaveJson[] = "WaveJSON(&J)...";
+inline constexpr char PromptImportWaveJson[] = "WaveJSON形式のﾌｧｲﾙを波形ﾃﾞｰﾀとして開く\nWaveJSON";
+inline constexpr char WaveJsonDialogCaption[] = "WaveJSONﾌｧｲﾙを開く";
+
+}  // namespace pulsor::ui

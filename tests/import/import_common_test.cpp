@@ -19,7 +19,7 @@ TEST(ImportCommands, CodesMapToTheirCommandsAndReaders) {
       {256, 32962, "LoadByBin", "bin"},   {257, 32961, "LoadByTxt", "txt"},   {258, 32963, "LoadByIntelHEX", "hex"},
       {259, 32964, "LoadByVCD", "vcd"},   {260, 32965, "LoadByWLF", "wlf"},   {261, 32966, "LoadByPSML", "txt"},
       {262, 32967, "LoadByLA", ""},       {263, 32968, "LoadByTDML", "tdml"}, {264, 32997, "LoadByVT800", ""},
-      {265, 32998, "LoadBySerialPattern", "txt"},
+      {265, 32998, "LoadBySerialPattern", "txt"}, {267, 33101, "LoadByWaveJson", "json"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);

@@ -32,6 +32,7 @@
 #include "import/serial_pattern_reader.h"
 #include "import/tdml_reader.h"
 #include "import/vcd_reader.h"
+#include "import/wavejson_reader.h"
 #include "import/vt800_reader.h"
 #include "import/wlf_reader.h"
 #include "measure/chart_compare.h"
@@ -61,7 +62,8 @@ struct Command {
 // analyzers' question, the tester pattern's files).
 std::vector<OptionSpec> WithReaderOptions(std::vector<OptionSpec> options) {
   for (const OptionSpec& option : std::initializer_list<OptionSpec>{
-           {"period", "TIME", "period of a sample or of a character (bin, txt, hex, psml), e.g. 10ns or 100MHz"},
+           {"period", "TIME", "period of a sample or of a character (bin, txt, hex, psml, wavejson: default 10ns), e.g. 10ns or "
+            "100MHz"},
            {"sample-bytes", "1|2|4", "bytes per sample (bin, txt, hex; default 1)"},
            {"radix", "2|8|10|16", "how the lines of a text file are read (txt; default 2)"},
            {"bit-order", "lsb|msb", "lsb: bit 0 of each byte first (default); msb: reversed"},
@@ -86,7 +88,7 @@ const std::vector<Command>& Commands() {
        "can open or import. Times are picoseconds.\n",
        WithReaderOptions({{"from", "FORMAT",
                            "the reader to use (pzt, pzd, vcd, wlf, tdml, psml, bin, txt, hex, la-a, la-b, la-c, vt800, "
-                           "serial)"},
+                           "serial, wavejson)"},
                           {"wlf2vcd", "PATH", "the WLF converter (wlf reader)"}})},
       {"convert", "pulsor convert IN OUT [options]", "read IN and write OUT in another format",
        "Reads IN with the reader chosen by --from or IN's extension and writes OUT with the\n"
@@ -102,7 +104,8 @@ const std::vector<Command>& Commands() {
        "         la-a, la-b, la-c (logic analyzer exports: Agilent 16900/1690 CSV, Tektronix TLA5000\n"
        "         data text, PLA-2532/5032 data text; only with --from), vt800 (a tester pattern, .pat,\n"
        "         with its pin-name, pin-group and signal-condition files beside it or named by options),\n"
-       "         serial (a microwire/SPI/I2C command list; only with --from serial).\n"
+       "         serial (a microwire/SPI/I2C command list; only with --from serial),\n"
+       "         wavejson (WaveJSON, .json or .wavejson; a wave character lasts --period, default 10ns).\n"
        "Writers: pzt, pzd, vhd (VHDL stimulus), v (Verilog stimulus), eps (Encapsulated PostScript),\n"
        "         bin, txt, hex (data words: raw bytes, a line of hexadecimal digits per word, Intel HEX;\n"
        "         a .txt OUT is the text data writer),\n"
@@ -432,12 +435,13 @@ bool ReadChart(const std::string& path, const ParsedArgs& args, CPlsDoc& doc, st
   // A .txt file may be anything: the text reader needs --from txt.
   if (args.from.empty() && format == "txt") format.clear();
   if (args.from.empty() && format == "pat") format = "vt800";
+  if (args.from.empty() && format == "json") format = "wavejson";
   const auto analyzer = std::find(std::begin(kAnalyzerFormats), std::end(kAnalyzerFormats), format);
   // The analyzers and the serial lists write no extension of their own.
   const bool byOption = !args.from.empty();
   ImportResult imported;
   if (format == "vcd" || format == "wlf" || format == "bin" || format == "txt" || format == "hex" || format == "tdml" ||
-      format == "psml" || format == "vt800" ||
+      format == "psml" || format == "vt800" || format == "wavejson" ||
       (byOption && (format == "serial" || analyzer != std::end(kAnalyzerFormats)))) {
     doc.ResetDocument();
     if (analyzer != std::end(kAnalyzerFormats)) {
@@ -454,6 +458,14 @@ bool ReadChart(const std::string& path, const ParsedArgs& args, CPlsDoc& doc, st
       imported = LoadBySerialPattern(doc, path, kCommandLineDesktopWidth);
     } else if (format == "tdml") {
       imported = LoadByTDML(doc, path);
+    } else if (format == "wavejson") {
+      WaveJsonImportOptions options;
+      std::string message;
+      if (!args.period.empty() && !ReadPsmlPeriod(args.period, options.period, message)) {
+        err << "pulsor: " << ForTerminal(message) << "\n";
+        return false;
+      }
+      imported = LoadByWaveJson(doc, path, options);
     } else if (format == "psml") {
       double period = 0;
       std::string message;
@@ -504,7 +516,7 @@ bool ReadChart(const std::string& path, const ParsedArgs& args, CPlsDoc& doc, st
   // chart file, whatever its extension.
   if (!args.from.empty() && format != "pzt") {
     err << "pulsor: no reader for '" << args.from
-        << "' (known: pzt, pzd, vcd, wlf, tdml, psml, bin, txt, hex, la-a, la-b, la-c, vt800, serial)\n";
+        << "' (known: pzt, pzd, vcd, wlf, tdml, psml, bin, txt, hex, la-a, la-b, la-c, vt800, serial, wavejson)\n";
     return false;
   }
   ReadResult result = LoadDocumentFile(doc, path);

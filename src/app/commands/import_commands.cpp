@@ -38,6 +38,7 @@
 #include "import/tdml_reader.h"
 #include "import/vcd_reader.h"
 #include "import/vt800_reader.h"
+#include "import/wavejson_reader.h"
 #include "import/wlf_reader.h"
 
 namespace pulsor {
@@ -172,6 +173,7 @@ class ImportRun : public QObject {
     if (kind_ == IMPORT_WLF && !AskConverter(wlf)) return CloseWindow({});
     if (IsRaw() && !AskRawOptions()) return CloseWindow({});
     if (kind_ == IMPORT_PSML && !AskPsmlPeriod()) return CloseWindow(psmlMessage_);
+    if (kind_ == IMPORT_WAVEJSON && !AskWaveJsonPeriod()) return CloseWindow(waveJsonMessage_);
     if (kind_ == IMPORT_ANALYZER && !AskAnalyzerFormat()) return CloseWindow({});
     if (kind_ == IMPORT_VT800 && !AskPatternFiles()) return CloseWindow({});
     if (!child_) return Done();  // closed while an option dialog was open
@@ -226,6 +228,7 @@ class ImportRun : public QObject {
         }
         case IMPORT_VT800: result_ = LoadByVT800(*doc_, path_, vt800_, &progress_); break;
         case IMPORT_SERIAL_PATTERN: result_ = LoadBySerialPattern(*doc_, path_, desktopWidth_, &progress_); break;
+        case IMPORT_WAVEJSON: result_ = LoadByWaveJson(*doc_, path_, waveJson_, &progress_); break;
         default: result_ = LoadByVCD(*doc_, path_, &progress_); break;
       }
       done_ = true;
@@ -270,6 +273,14 @@ class ImportRun : public QObject {
     COtpPsmlDlg dialog(frame_);
     if (dialog.exec() != QDialog::Accepted) return false;
     return ReadPsmlPeriod(dialog.periodEntry(), psmlPeriod_, psmlMessage_);
+  }
+
+  // The WaveJSON period; false when cancelled or unreadable (then
+  // waveJsonMessage_ says why).
+  bool AskWaveJsonPeriod() {
+    COtpWaveJsonDlg dialog(frame_);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    return ReadPsmlPeriod(dialog.periodEntry(), waveJson_.period, waveJsonMessage_);
   }
 
   // The analyzer family, starting on the kept one; false when cancelled.
@@ -376,6 +387,8 @@ class ImportRun : public QObject {
   RawImportOptions raw_;
   double psmlPeriod_ = 0;
   std::string psmlMessage_;
+  WaveJsonImportOptions waveJson_;
+  std::string waveJsonMessage_;
   AnalyzerImportOptions analyzer_;
   Vt800Files vt800_;
   int desktopWidth_ = 1920;
@@ -425,7 +438,8 @@ const ImportCommand* ImportCommandForFile(const QString& path) {
   // manuscript or a serial-bus list, so it opens through the menu only.
   static const std::pair<const char*, ImportKind> kExtensions[] = {
       {"vcd", IMPORT_VCD}, {"wlf", IMPORT_WLF},         {"tdml", IMPORT_TDML}, {"hex", IMPORT_INTEL_HEX},
-      {"bin", IMPORT_BINARY}, {"psml", IMPORT_PSML}, {"pat", IMPORT_VT800}};
+      {"bin", IMPORT_BINARY}, {"psml", IMPORT_PSML}, {"pat", IMPORT_VT800},
+      {"json", IMPORT_WAVEJSON}, {"wavejson", IMPORT_WAVEJSON}};
   const QString suffix = QFileInfo(path).suffix().toLower();
   if (suffix == QLatin1String("pzt") || suffix == QLatin1String("pzd")) return nullptr;
   for (const auto& [extension, kind] : kExtensions) {
@@ -471,7 +485,8 @@ void AddImportCommands(CMainFrame& frame, QMenu& menu, CPlsApp* app) {
                                                                 {IMPORT_ANALYZER, "actionImportAnalyzer"},
                                                                 {IMPORT_TDML, "actionImportTdml"},
                                                                 {IMPORT_VT800, "actionImportVt800"},
-                                                                {IMPORT_SERIAL_PATTERN, "actionImportSerialPattern"}};
+                                                                {IMPORT_SERIAL_PATTERN, "actionImportSerialPattern"},
+                                                                {IMPORT_WAVEJSON, "actionImportWaveJson"}};
   for (const auto& [kind, name] : kReaders) {
     const ImportCommand* command = FindImportCommand(kind);
     if (!command) continue;

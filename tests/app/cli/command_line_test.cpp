@@ -517,6 +517,41 @@ TEST_F(CommandLineFiles, ImportsAVcdFromASimulator) {
   EXPECT_GT(top["rows"].toArray().size(), 1);
 }
 
+TEST_F(CommandLineFiles, ImportsWaveJsonByExtensionOrByFromAtItsPeriod) {
+  const std::string text = "{signal: [{name: 'a', wave: '01?'}]}";
+  for (const char* name : {"w.json", "w.wavejson", "w.txt"}) ASSERT_TRUE(WriteFileAtomically(Path(name), text));
+  struct Case {
+    std::vector<std::string> args;
+    double riseTime;  // ps: one character's period
+  };
+  const Case cases[] = {
+      {{"dump", Path("w.json")}, 10000},
+      {{"dump", Path("w.wavejson"), "--period", "5ns"}, 5000},
+      {{"dump", Path("w.txt"), "--from", "wavejson", "--period=100MHz"}, 10000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[1]);
+    CliRun run = RunWith(c.args);
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    const QJsonArray rows = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object()["rows"].toArray();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].toObject()["name"].toString(), "a");
+    const QJsonArray edges = rows[0].toObject()["edges"].toArray();
+    ASSERT_EQ(edges.size(), 3);
+    EXPECT_EQ(edges[1].toArray()[1].toDouble(), c.riseTime);
+    EXPECT_EQ(edges[2].toArray()[1].toDouble(), 3 * c.riseTime);
+    // The unknown character is a warning; the chart is read all the same.
+    EXPECT_NE(run.err.find("pulsor: warning: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("'?'"), std::string::npos) << run.err;
+  }
+  CliRun bad = RunWith({"dump", Path("w.json"), "--period", "soon"});
+  EXPECT_EQ(bad.status, kExitFailed);
+  ASSERT_TRUE(WriteFileAtomically(Path("w.json"), "[1, 2]"));
+  CliRun refused = RunWith({"dump", Path("w.json")});
+  EXPECT_EQ(refused.status, kExitFailed);
+  EXPECT_NE(refused.err.find("WaveJSON"), std::string::npos) << refused.err;
+}
+
 TEST_F(CommandLineFiles, ConvertsARowToAnAnalogTableWithTheProfileOfASettingsFile) {
   CPlsDoc doc;
   for (const char* name : {"A", "B"}) {

@@ -98,6 +98,11 @@ class ImportCommandsTest : public ::testing::Test {
         vt800->findChild<QLineEdit*>(names[i])->setText(QString::fromStdString(vt800Paths_[i]));
       }
       vt800->accept();
+    } else if (auto* waveJson = qobject_cast<COtpWaveJsonDlg*>(modal)) {
+      auto* period = waveJson->findChild<QLineEdit*>("period");
+      shownWaveJsonPeriods_.push_back(period->text().toStdString());
+      period->setText(QString::fromStdString(waveJsonPeriod_));
+      waveJson->accept();
     } else if (auto* psml = qobject_cast<COtpPsmlDlg*>(modal)) {
       psml->findChild<QLineEdit*>("period")->setText(QString::fromStdString(rawPeriod_));
       psml->accept();
@@ -170,6 +175,8 @@ class ImportCommandsTest : public ::testing::Test {
   int converterDialogs_ = 0;
   bool answerConverter_ = true;
   std::string rawPeriod_ = "10ns";
+  std::string waveJsonPeriod_ = "10ns";
+  std::vector<std::string> shownWaveJsonPeriods_;
   std::vector<std::string> rawCaptions_;
   std::vector<bool> rawRadixEnabled_;
   bool answerYes_ = true;
@@ -187,6 +194,32 @@ TEST_F(ImportCommandsTest, MenuHoldsTheCommandsWithReaders) {
   QStringList expected;
   for (const ImportCommand& command : ImportCommands) expected << QString::fromUtf8(command.menuText);
   EXPECT_EQ(texts, expected);
+}
+
+TEST_F(ImportCommandsTest, WaveJsonAsksItsPeriodAndOpensTheChart) {
+  const fs::path file = dir_ / "timing.json";
+  std::ofstream(file) << "{signal: [{name: 'clk', wave: 'p...'}, {name: 'd', wave: '01?'}]}";
+  waveJsonPeriod_ = "5ns";
+  Import("actionImportWaveJson", file.string());
+  CChildFrame* child = WaitForChart();
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(askedKinds_, std::vector<int>{IMPORT_WAVEJSON});
+  // The dialog starts on the reader's default.
+  EXPECT_EQ(shownWaveJsonPeriods_, std::vector<std::string>{"10ns"});
+  ASSERT_EQ(RowNames(*child), (std::vector<std::string>{"clk", "d"}));
+  EXPECT_EQ(child->doc().signals[0].kind, KIND_CLOCK);
+  EXPECT_EQ(child->doc().signals[0].period, 5000);
+  EXPECT_EQ(child->doc().signals[1].edges[1].time, 5000);
+  // The unknown character is shown as a warning; the chart stays.
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !messages_.empty(); }, kWaitMs));
+  EXPECT_NE(messages_[0].find("'?'"), std::string::npos) << messages_[0];
+  EXPECT_EQ(Windows(), 1);
+  // Opened or dropped, both extensions go to the same command.
+  for (const char* name : {"a.json", "b.WaveJSON"}) {
+    const ImportCommand* command = ImportCommandForFile(QString::fromUtf8(name));
+    ASSERT_NE(command, nullptr) << name;
+    EXPECT_EQ(command->kind, IMPORT_WAVEJSON) << name;
+  }
 }
 
 TEST_F(ImportCommandsTest, IntelHexAsksItsOptionsAndOpensTheChart) {

@@ -116,6 +116,24 @@ COtpPsmlDlg::COtpPsmlDlg(QWidget* parent) : QDialog(parent), period_(new QLineEd
 
 std::string COtpPsmlDlg::periodEntry() const { return period_->text().toStdString(); }
 
+COtpWaveJsonDlg::COtpWaveJsonDlg(QWidget* parent) : QDialog(parent), period_(new QLineEdit(this)) {
+  setObjectName("COtpWaveJsonDlg");
+  setWindowTitle(Text(ui::WaveJsonDialogCaption));
+  period_->setObjectName("period");
+  period_->setText(QStringLiteral("10ns"));
+  period_->selectAll();
+  auto* form = new QFormLayout;
+  form->addRow(Text(ui::ImportPeriodLabel), period_);
+  auto* hint = new QLabel(Text(ui::ImportPeriodHint), this);
+  hint->setWordWrap(true);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(hint);
+  layout->addWidget(OpenAndCancel(this));
+}
+
+std::string COtpWaveJsonDlg::periodEntry() const { return period_->text().toStdString(); }
+
 CSubOtpLaDlg::CSubOtpLaDlg(int format, QWidget* parent) : QDialog(parent), formats_(new QListWidget(this)) {
   setObjectName("CSubOtpLaDlg");
   setWindowTitle(Text(ui::AnalyzerDialogCaption));

@@ -2,7 +2,7 @@
 // The option dialogs of the imports: the binary, text and Intel HEX options
 // (sample size, radix for text only, bit order, byte order, bus or bits, the
 // period and the duplicate-edge removal, over a RawImportOptions record), the
-// manuscript's period, the analyzer's data format and the four files of a
+// manuscript's and the WaveJSON period, the analyzer's data format and the four files of a
 // tester pattern. Each has an "開く" and a "ｷｬﾝｾﾙ" button.
 
 #include <QDialog>
@@ -45,6 +45,19 @@ class COtpPsmlDlg : public QDialog {
 
  public:
   explicit COtpPsmlDlg(QWidget* parent = nullptr);
+  std::string periodEntry() const;
+
+ private:
+  QLineEdit* period_;
+};
+
+// The WaveJSON import's dialog: the period of one wave character, starting
+// on 10ns.
+class COtpWaveJsonDlg : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit COtpWaveJsonDlg(QWidget* parent = nullptr);
   std::string periodEntry() const;
 
  private:
