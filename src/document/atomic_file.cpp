@@ -164,4 +164,85 @@ bool ReadInto(const std::string& path, Bytes& bytes) {
 bool ReadWholeFile(const std::string& path, std::string& bytes) { return ReadInto(path, bytes); }
 bool ReadWholeFile(const std::string& path, LargeBytes& bytes) { return ReadInto(path, bytes); }
 
+// ---- Writing piece by piece ------------------------------------------------------
+
+namespace {
+constexpr size_t kWriterBuffer = size_t{1} << 20;
+}  // namespace
+
+AtomicFileWriter::AtomicFileWriter(std::string path) {
+  if (path.empty()) {
+    SetError(&error_, "cannot write", path, ENOENT);
+    return;
+  }
+  target_ = ReplacementTarget(path);
+  struct stat existing {};
+  const bool targetExists = stat(target_.c_str(), &existing) == 0;
+  if (targetExists && S_ISDIR(existing.st_mode)) {
+    SetError(&error_, "cannot write", target_, EISDIR);
+    return;
+  }
+  fd_ = CreateTemporaryBeside(target_, tempPath_);
+  if (fd_ < 0) {
+    SetError(&error_, "cannot create a temporary file beside", target_, errno);
+    return;
+  }
+  if (targetExists && fchmod(fd_, existing.st_mode & 07777) != 0) {
+    Fail("cannot set the permissions for");
+    return;
+  }
+  buffer_.reserve(kWriterBuffer);
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+  if (fd_ >= 0) {
+    close(fd_);
+    unlink(tempPath_.c_str());
+  }
+}
+
+void AtomicFileWriter::Fail(const char* what) {
+  const int code = errno;
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  unlink(tempPath_.c_str());
+  SetError(&error_, what, target_, code);
+}
+
+void AtomicFileWriter::Flush() {
+  if (fd_ >= 0 && !WriteAll(fd_, buffer_)) Fail("cannot write");
+  buffer_.clear();
+}
+
+void AtomicFileWriter::Write(std::string_view bytes) {
+  if (fd_ < 0) return;
+  if (buffer_.size() + bytes.size() > kWriterBuffer) {
+    Flush();
+    if (bytes.size() >= kWriterBuffer) {
+      if (fd_ >= 0 && !WriteAll(fd_, bytes)) Fail("cannot write");
+      return;
+    }
+  }
+  buffer_.append(bytes);
+}
+
+bool AtomicFileWriter::Commit(std::string* error) {
+  Flush();
+  if (fd_ >= 0 && fsync(fd_) != 0) Fail("cannot flush");
+  if (fd_ >= 0) {
+    const int closed = close(fd_);
+    fd_ = -1;
+    if (closed != 0) {
+      Fail("cannot write");
+    } else if (rename(tempPath_.c_str(), target_.c_str()) != 0) {
+      Fail("cannot replace");
+    } else {
+      SyncDirectory(DirectoryOf(target_));
+      return true;
+    }
+  }
+  if (error) *error = error_;
+  return false;
+}
+
 }  // namespace pulsor

@@ -23,4 +23,33 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes,
 bool ReadWholeFile(const std::string& path, std::string& bytes);
 bool ReadWholeFile(const std::string& path, LargeBytes& bytes);
 
+// The same promise for a file written piece by piece, too large to hold in
+// memory first: the pieces go to a temporary file beside `path` through a
+// buffer, and Commit puts it in place. Dropped without Commit (or after a
+// failed write), the temporary file is removed and `path` is left as it was.
+class AtomicFileWriter {
+ public:
+  explicit AtomicFileWriter(std::string path);
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  // False once opening or a write failed; later writes are ignored then.
+  bool ok() const { return fd_ >= 0; }
+  void Write(std::string_view bytes);
+  // Writes what is buffered, flushes and renames; false (with `error` when
+  // given) when anything failed on the way.
+  bool Commit(std::string* error = nullptr);
+
+ private:
+  void Flush();
+  void Fail(const char* what);
+
+  std::string target_;
+  std::string tempPath_;
+  std::string buffer_;
+  std::string error_;
+  int fd_ = -1;
+};
+
 }  // namespace pulsor

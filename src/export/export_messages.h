@@ -152,6 +152,11 @@ inline constexpr char TesterIdxiCheck[] = "&IDXI命令によるコード圧縮�
 inline constexpr char TesterRunButton[] = "実行";
 inline constexpr char TesterCancelButton[] = "ｷｬﾝｾﾙ";
 
+// ---- The VCD export (no option dialog) ----
+inline constexpr char MenuExportVcd[] = "VCD(&C)...";
+inline constexpr char FilterExportVcd[] = "VCD (*.vcd)|*.vcd|全て(*.*)|*.*||";
+inline constexpr char TitleExportVcd[] = "VCDﾌｧｲﾙに保存 - %s";
+
 }  // namespace pulsor::ui
 
 namespace pulsor::msg {
@@ -324,5 +329,19 @@ inline constexpr std::string_view TesterTooManyVectors =
 // A pin name the files' code page cannot hold; the first %s is the name,
 // the second the character. (Our own text.)
 inline constexpr std::string_view TesterNameNotWritable = HdlNameNotWritable;
+
+// ---- The VCD export ----
+// Nothing of the chosen rows is a logic row, clock or bus. (Our own text.)
+inline constexpr std::string_view VcdNoRows =
+    "VCDに出力できる信号がありません。\r\n\r\nﾛｼﾞｯｸ信号、ｸﾛｯｸ、ﾊﾞｽのいずれかを含めてください。";
+// Warnings; %s is the list of row names. (Our own texts.)
+inline constexpr std::string_view VcdRowsLeftOut = "次の信号はVCDで表せないため出力しませんでした: %s";
+inline constexpr std::string_view VcdValuesAsX = "次の信号のL/H/Z/X以外の値はXとして出力しました: %s";
+inline constexpr std::string_view VcdBusTextsAsX = "次のﾊﾞｽの数値として読めない値はすべてXとして出力しました: %s";
+// A change point between two femtoseconds. (Our own text.)
+inline constexpr std::string_view VcdTimesRounded = "1fs単位で表せない時刻を1fs単位に丸めて出力しました。";
+// Times beyond 2^63 of the finest unit they need. (Our own text.)
+inline constexpr std::string_view VcdTooLong =
+    "ﾁｬｰﾄが長すぎるため、VCDの時刻で表せません。\r\n\r\n処理をおこなう時間の範囲を狭めてください。";
 
 }  // namespace pulsor::msg

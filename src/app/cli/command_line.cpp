@@ -25,6 +25,7 @@
 #include "export/export_settings.h"
 #include "export/hdl_writer.h"
 #include "export/tester_writer.h"
+#include "export/vcd_writer.h"
 #include "generators/expression_drawing.h"
 #include "import/la_reader.h"
 #include "import/psml_reader.h"
@@ -113,7 +114,9 @@ const std::vector<Command>& Commands() {
        "         profile comes from --settings, chosen by --signal),\n"
        "         pat (--to tester: a tester pattern, one vector per step of the main grid, with its\n"
        "         pin-name, pin-group and signal-condition files beside it; the pin channels, levels\n"
-       "         and IDXI compression come from --settings).\n"
+       "         and IDXI compression come from --settings),\n"
+       "         vcd (Value Change Dump: the logic rows, clocks and buses, scopes from the dots of\n"
+       "         their names; --signals and --range choose rows and times).\n"
        "\n"
        "The data writers (bin, txt, hex) sample the chart and write one word per instant: --signals\n"
        "\"EXPR\" is the combination (terms joined by \"+\": a row, BUS[7..0], BUS[3], constant bits\n"
@@ -134,7 +137,7 @@ const std::vector<Command>& Commands() {
             {"to", "FORMAT", "the writer to use"},
             {"wlf2vcd", "PATH", "the WLF converter (wlf reader)"},
             {"settings", "FILE", "start from an export settings file (.cfg)"},
-            {"signals", "\"A B\"", "the rows to write (vhd, v)"},
+            {"signals", "\"A B\"", "the rows to write (vhd, v, vcd)"},
             {"signal", "NAME", "the row to write, by the first line of its name (analog)"},
             {"range", "FROM:TO", "the time range to write, relative to the time origin (e.g. 100ns:20us)"},
             {"from-origin", "", "the written times count from the time origin (vhd, v); the sampling instants "
@@ -738,8 +741,16 @@ int WriteChart(CPlsDoc& doc, const std::string& path, const ParsedArgs& args, st
     result = WriteTester(doc, TesterExportOptions::FromSettings(doc.exportSettings), path);
     // Written, but with more timing sets than the tester holds.
     if (result.done() && result.message == msg::TesterTooManySets) result.warnings.push_back(result.message);
+  } else if (format == "vcd") {
+    HdlExportOptions chosen;
+    if (!HdlOptionsFromArgs(args, true, chosen, err)) return kExitUsage;
+    VcdExportOptions options;
+    options.signalText = chosen.signalText;
+    options.fromOrigin = chosen.fromOrigin;
+    options.area = chosen.area;
+    result = WriteVcd(doc, options, path);
   } else {
-    err << "pulsor: no writer for '" << format << "' (known: pzt, pzd, vhd, v, eps, bin, txt, hex, analog, pat)\n";
+    err << "pulsor: no writer for '" << format << "' (known: pzt, pzd, vhd, v, eps, bin, txt, hex, analog, pat, vcd)\n";
     return kExitUsage;
   }
   for (const std::string& warning : result.warnings) err << "pulsor: warning: " << ForTerminal(warning) << "\n";

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QStringList>
+#include <utility>
 
 #include "app/commands/picture_commands.h"
 #include "app/frame/app_texts.h"
@@ -22,6 +23,7 @@
 #include "export/export_settings.h"
 #include "export/hdl_writer.h"
 #include "export/tester_writer.h"
+#include "export/vcd_writer.h"
 
 namespace pulsor {
 
@@ -162,6 +164,12 @@ void RunExportCommand(CMainFrame* frame, ExportFormat format) {
           [&](TesterExportOptions& options) { return CPtoVT800Dlg(options, doc.signals, title, frame).exec(); },
           [&](const TesterExportOptions& options) { return WriteTester(doc, options, file); });
       break;
+    case ExportFormat::Vcd:
+      // No options: the dump holds the whole chart, written once.
+      RunWithDialogs<VcdExportOptions>(
+          doc, frame, [asked = false](VcdExportOptions&) mutable { return std::exchange(asked, true) ? 0 : 1; },
+          [&](const VcdExportOptions& options) { return WriteVcd(doc, options, file); });
+      break;
     default:
       break;
   }
@@ -200,7 +208,7 @@ bool HasWriter(ExportFormat format) {
   return format == ExportFormat::Eps || format == ExportFormat::Vhdl || format == ExportFormat::Verilog ||
          format == ExportFormat::Binary || format == ExportFormat::Text || format == ExportFormat::IntelHex ||
          format == ExportFormat::Analog ||
-         format == ExportFormat::Vt800;
+         format == ExportFormat::Vt800 || format == ExportFormat::Vcd;
 }
 
 }  // namespace

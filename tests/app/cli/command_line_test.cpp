@@ -637,6 +637,39 @@ TEST_F(CommandLineFiles, ConvertsAChartToVhdlAndVerilog) {
   EXPECT_NE(wrongRange.err.find("処理対象の時間範囲"), std::string::npos) << wrongRange.err;
 }
 
+TEST_F(CommandLineFiles, ConvertsAChartToAValueChangeDump) {
+  CPlsDoc doc;
+  CSignal a = testing::Wave(KIND_SIGNAL, "0 L, 10 H, 30 L");
+  a.name = "top.A";
+  CSignal d = testing::Wave(KIND_BUS, "0 =3, 20 =c, 30 =c");
+  d.name = "top.D";
+  d.busWidth = 4;
+  d.radix = RADIX_HEX;
+  doc.AppendSignal(a);
+  doc.AppendSignal(d);
+  const std::string chart = Path("dump.pzt");
+  ASSERT_TRUE(SaveDocumentFile(doc, chart, nullptr));
+
+  CliRun run = RunWith({"convert", chart, Path("out.vcd"), "--signals", "top.D", "--range", "15ns:30ns"});
+  ASSERT_EQ(run.status, kExitOk) << run.err;
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(Path("out.vcd"), text));
+  const size_t scale = text.find("$timescale");
+  ASSERT_NE(scale, std::string::npos) << text;
+  EXPECT_EQ(text.substr(scale),
+            "$timescale\n\t1ns\n$end\n$scope module top $end\n$var wire 4 ! D $end\n$upscope $end\n"
+            "$enddefinitions $end\n#15\n$dumpvars\nb11 !\n$end\n#20\nb1100 !\n#30\n");
+
+  CliRun named = RunWith({"convert", chart, Path("out.dump"), "--to", "vcd"});
+  ASSERT_EQ(named.status, kExitOk) << named.err;
+  ASSERT_TRUE(ReadWholeFile(Path("out.dump"), text));
+  EXPECT_NE(text.find("$var wire 1 ! A $end\n$var wire 4 \" D $end\n"), std::string::npos) << text;
+  CliRun unknown = RunWith({"convert", chart, Path("bad.vcd"), "--signals", "NOPE"});
+  EXPECT_EQ(unknown.status, kExitFailed);
+  EXPECT_NE(unknown.err.find("NOPE"), std::string::npos) << unknown.err;
+  EXPECT_NE(RunWith({"convert", "--help"}).out.find("vcd (Value Change Dump"), std::string::npos);
+}
+
 TEST_F(CommandLineFiles, ReadsWlfThroughAConverterProgram) {
   ASSERT_TRUE(WriteFileAtomically(Path("run.wlf"), "a WLF file"));
   // A converter that copies a known VCD to the file after -o, and one that

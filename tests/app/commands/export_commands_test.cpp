@@ -459,6 +459,38 @@ TEST_F(ExportMenu, EpsWritesAPostScriptFile) {
   EXPECT_EQ(bytes.substr(0, 2), "%!");
 }
 
+// No option dialog: the whole chart goes out at once; a refusal is shown
+// and ends the command, since there is nothing to correct in a dialog.
+TEST_F(ExportMenu, VcdWritesTheWholeChartWithoutADialog) {
+  OpenChart();
+  answers_.push_back(Path("missing/chart.vcd"));
+  DialogScript refusal;
+  QString refused, refusedCaption;
+  refusal.Then(ReadMessage(&refused, &refusedCaption));
+  Run("menuExport", 33010);
+  EXPECT_TRUE(refusal.finished());
+  EXPECT_EQ(refused, Shown(msg::OutputNotCreated));
+  EXPECT_EQ(refusedCaption, Q(ui::AppTitle));
+
+  answers_.push_back(Path("chart"));  // the format's extension is added
+  DialogScript script;
+  QString done, doneCaption;
+  script.Then(ReadMessage(&done, &doneCaption));
+  Run("menuExport", 33010);
+  EXPECT_TRUE(script.finished());
+  ASSERT_EQ(requests_.size(), 2u);
+  EXPECT_EQ(requests_[1].filter, Q(ui::FilterExportVcd));
+  EXPECT_EQ(requests_[1].extension, "vcd");
+  EXPECT_EQ(done, Shown(msg::SaveCompleted));
+  EXPECT_EQ(doneCaption, Q(ui::TitleExportVcd).replace("%s", Path("chart.vcd")));
+  const std::string bytes = FileBytes(Path("chart.vcd").toStdString());
+  EXPECT_NE(bytes.find("$timescale\n\t1ns\n$end\n$var wire 1 ! A $end\n$var wire 1 \" B $end\n"
+                       "$var wire 8 # DATA $end\n$enddefinitions $end\n#0\n$dumpvars\n0!\n0\"\nb11111 #\n$end\n"
+                       "#10\n1!\n#25\n1\"\n#50\n"),
+            std::string::npos)
+      << bytes;
+}
+
 TEST_F(ExportMenu, TesterPatternThroughTheDialogReopensAfterARefusal) {
   CPlsDoc& doc = OpenChart();
   doc.timeAxis.grids.front().step = 10000;  // the tester period: 10 ns
