@@ -15,7 +15,7 @@ namespace pulsor {
 
 // ---- The export commands ------------------------------------------------------
 
-const std::array<ExportCommand, 8> ExportCommands = {{
+const std::array<ExportCommand, 9> ExportCommands = {{
     {ExportFormat::Binary, 32969, ui::MenuExportBinary, ui::FilterExportBinary, "bin", ui::TitleExportBinary},
     {ExportFormat::Text, 32970, ui::MenuExportText, ui::FilterExportText, "txt", ui::TitleExportText},
     {ExportFormat::IntelHex, 32971, ui::MenuExportIntelHex, ui::FilterExportIntelHex, "hex",
@@ -25,6 +25,8 @@ const std::array<ExportCommand, 8> ExportCommands = {{
     {ExportFormat::Vhdl, 32974, ui::MenuExportVhdl, ui::FilterExportVhdl, "vhd", ui::TitleExportVhdl},
     {ExportFormat::Verilog, 32975, ui::MenuExportVerilog, ui::FilterExportVerilog, "v", ui::TitleExportVerilog},
     {ExportFormat::Vt800, 32993, ui::MenuExportVt800, ui::FilterExportVt800, "pat", ui::TitleExportVt800},
+    {ExportFormat::WaveJson, 33012, ui::MenuExportWaveJson, ui::FilterExportWaveJson, "json",
+     ui::TitleExportWaveJson},
 }};
 
 const ExportCommand& ExportCommandFor(ExportFormat format) {
