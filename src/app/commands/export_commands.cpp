@@ -13,6 +13,7 @@
 #include "app/dialogs/files/data_export_dialog.h"
 #include "app/dialogs/files/export_dialogs.h"
 #include "app/dialogs/files/tester_export_dialog.h"
+#include "app/dialogs/files/wavejson_export_dialog.h"
 #include "app/frame/main_window.h"
 #include "export/analog_writer.h"
 #include "export/data_writer.h"
@@ -21,6 +22,7 @@
 #include "export/export_settings.h"
 #include "export/hdl_writer.h"
 #include "export/tester_writer.h"
+#include "export/wavejson_writer.h"
 
 namespace pulsor {
 
@@ -161,6 +163,12 @@ void RunExportCommand(CMainFrame* frame, ExportFormat format) {
           [&](TesterExportOptions& options) { return CPtoVT800Dlg(options, doc.signals, title, frame).exec(); },
           [&](const TesterExportOptions& options) { return WriteTester(doc, options, file); });
       break;
+    case ExportFormat::WaveJson:
+      RunWithDialogs<WaveJsonExportOptions>(
+          doc, frame,
+          [&](WaveJsonExportOptions& options) { return CWaveJsonDlg(options, doc.signals, title, frame).exec(); },
+          [&](const WaveJsonExportOptions& options) { return WriteWaveJson(doc, options, file); });
+      break;
     default:
       break;
   }
@@ -199,7 +207,8 @@ bool HasWriter(ExportFormat format) {
   return format == ExportFormat::Eps || format == ExportFormat::Vhdl || format == ExportFormat::Verilog ||
          format == ExportFormat::Binary || format == ExportFormat::Text || format == ExportFormat::IntelHex ||
          format == ExportFormat::Analog ||
-         format == ExportFormat::Vt800;
+         format == ExportFormat::Vt800 ||
+         format == ExportFormat::WaveJson;
 }
 
 }  // namespace
