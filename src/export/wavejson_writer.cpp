@@ -437,6 +437,14 @@ WaveJsonText MakeWaveJsonText(CPlsDoc& doc, const WaveJsonExportOptions& options
   }
   sampling.start = range.start;
   sampling.count = std::max<int64_t>(1, static_cast<int64_t>(characters));
+  if (options.area.mode != AREA_RANGE) {
+    // The whole chart is sampled on the grid of the time origin, from its
+    // first instant at or after 0.
+    const double shift = std::fmod(doc.timeAxis.originTime, sampling.period);
+    sampling.start = shift < 0 ? shift + sampling.period : shift;
+    sampling.count = std::max<int64_t>(
+        1, static_cast<int64_t>(std::ceil((range.end - sampling.start) / sampling.period - kOnSample)));
+  }
 
   Losses losses;
   std::vector<RowItem> items;

@@ -1,7 +1,8 @@
 #pragma once
 // WaveJSON: the chart as the JSON text of the WaveDrom family of renderers,
-// one wave character per period P. Rows are sampled at every P from the
-// start of the exported range; a regular clock is written as one clock
+// one wave character per period P. Rows are sampled at every P: the whole
+// chart on the grid of the time origin (from its first instant at or after
+// 0), a chosen range from its start. A regular clock is written as one clock
 // character with its own period, so it stays a clock when read back.
 //
 // The output is plain JSON (quoted keys, UTF-8), one row per line, rows whose

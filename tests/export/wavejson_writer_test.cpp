@@ -194,6 +194,17 @@ std::vector<ChartCase> ChartCases() {
                      "\"config\": {\"hscale\": 5}}\n",
                      {}});
   }
+  cases.push_back({"whole_chart_on_the_origins_grid",
+                   [](CPlsDoc& doc) {
+                     doc.timeAxis.originTime = 25 * kNs;
+                     doc.AppendSignal(NamedRow(KIND_SIGNAL, "A", "0 L, 15 H, 35 L, 45 L"));
+                   },
+                   Every(10),
+                   "{\"signal\": [\n"
+                   "  {\"name\": \"A\", \"wave\": \"01.0\"}\n"
+                   "],\n"
+                   "\"config\": {\"hscale\": 5}}\n",
+                   {}});
   cases.push_back({"what_the_format_cannot_hold",
                    [](CPlsDoc& doc) {
                      doc.AppendSignal(NamedRow(KIND_SIGNAL, "glitch", "0 L, 15 H, 20 L, 40 L"));
