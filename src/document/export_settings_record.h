@@ -89,6 +89,10 @@ struct ExportSettings {
   double testerVil = 0.0;
   double testerVih = 0.0;
   int32_t testerIdxi = 1;
+  // WaveJSON export; kept for the session, never written to a settings file.
+  double wavejsonPeriod = 0.0;  // ps, 0 the main grid's step
+  std::string wavejsonSignals;
+  int32_t wavejsonFromOrigin = 0;
 
   // Back to the values of a new chart.
   void Reset() { *this = ExportSettings{}; }

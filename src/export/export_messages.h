@@ -156,6 +156,14 @@ inline constexpr char TesterCancelButton[] = "ｷｬﾝｾﾙ";
 inline constexpr char MenuExportVcd[] = "VCD(&C)...";
 inline constexpr char FilterExportVcd[] = "VCD (*.vcd)|*.vcd|全て(*.*)|*.*||";
 inline constexpr char TitleExportVcd[] = "VCDﾌｧｲﾙに保存 - %s";
+// ---- The WaveJSON export ----
+inline constexpr char MenuExportWaveJson[] = "WaveJSON(&J)...";
+inline constexpr char FilterExportWaveJson[] = "WaveJSON (*.json)|*.json|全て(*.*)|*.*||";
+inline constexpr char TitleExportWaveJson[] = "WaveJSON形式ﾌｧｲﾙに保存 - %s";
+inline constexpr char WaveJsonPeriodLabel[] = "1文字の周期(&P):";
+inline constexpr char WaveJsonPeriodHint[] = "空欄: ﾒｲﾝｸﾞﾘｯﾄﾞの間隔";
+inline constexpr char WaveJsonSignalsLabel[] = "信号(&S) (空欄: すべての行):";
+inline constexpr char WaveJsonFromOrigin[] = "時間原点から(&O)";
 
 }  // namespace pulsor::ui
 
@@ -343,5 +351,22 @@ inline constexpr std::string_view VcdTimesRounded = "1fs単位で表せない時
 // Times beyond 2^63 of the finest unit they need. (Our own text.)
 inline constexpr std::string_view VcdTooLong =
     "ﾁｬｰﾄが長すぎるため、VCDの時刻で表せません。\r\n\r\n処理をおこなう時間の範囲を狭めてください。";
+// ---- The WaveJSON export (our own texts) ----
+inline constexpr std::string_view WaveJsonBadPeriod =
+    "1文字の周期には正の時間を指定してください。";
+// %s: the number of characters a row would need.
+inline constexpr std::string_view WaveJsonTooManySamples =
+    "1行の文字数が多すぎます(%s文字)。\r\n\r\n1行が1048576文字以下になるよう周期を長くするか範囲を狭くしてください。";
+// Warnings; %s is the list of rows.
+inline constexpr std::string_view WaveJsonBetweenSamples =
+    "次の行はｻﾝﾌﾟﾙの間で変化しています。ｻﾝﾌﾟﾙ時点の値だけを出力しました(括弧内は最初の変化の時間)。\r\n%s";
+inline constexpr std::string_view WaveJsonSlopes =
+    "次の行の傾斜したｴｯｼﾞはWaveJSONでは表せません。\r\n%s";
+inline constexpr std::string_view WaveJsonBlankRows =
+    "次の行の波形はWaveJSONでは表せないため、空白行として出力しました。\r\n%s";
+inline constexpr std::string_view WaveJsonMasks = "次の行のﾏｽｸは出力されません。\r\n%s";
+inline constexpr std::string_view WaveJsonNoCharacter =
+    "次の行にはWaveJSONの文字がない値があります。Xとして出力しました。\r\n%s";
+inline constexpr std::string_view WaveJsonNotWritten = "ﾏｰｸ、ｺﾒﾝﾄおよびｶｰｿﾙはWaveJSONに出力されません。";
 
 }  // namespace pulsor::msg

@@ -15,7 +15,7 @@ namespace pulsor {
 
 // ---- The export commands ------------------------------------------------------
 
-const std::array<ExportCommand, 9> ExportCommands = {{
+const std::array<ExportCommand, 10> ExportCommands = {{
     {ExportFormat::Binary, 32969, ui::MenuExportBinary, ui::FilterExportBinary, "bin", ui::TitleExportBinary},
     {ExportFormat::Text, 32970, ui::MenuExportText, ui::FilterExportText, "txt", ui::TitleExportText},
     {ExportFormat::IntelHex, 32971, ui::MenuExportIntelHex, ui::FilterExportIntelHex, "hex",
@@ -26,6 +26,8 @@ const std::array<ExportCommand, 9> ExportCommands = {{
     {ExportFormat::Verilog, 32975, ui::MenuExportVerilog, ui::FilterExportVerilog, "v", ui::TitleExportVerilog},
     {ExportFormat::Vt800, 32993, ui::MenuExportVt800, ui::FilterExportVt800, "pat", ui::TitleExportVt800},
     {ExportFormat::Vcd, 33010, ui::MenuExportVcd, ui::FilterExportVcd, "vcd", ui::TitleExportVcd},
+    {ExportFormat::WaveJson, 33014, ui::MenuExportWaveJson, ui::FilterExportWaveJson, "json",
+     ui::TitleExportWaveJson},
 }};
 
 const ExportCommand& ExportCommandFor(ExportFormat format) {

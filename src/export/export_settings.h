@@ -21,7 +21,7 @@ namespace pulsor {
 
 // ---- The export commands ------------------------------------------------------
 
-enum class ExportFormat { Binary, Text, IntelHex, Eps, Analog, Vhdl, Verilog, Vt800, Vcd };
+enum class ExportFormat { Binary, Text, IntelHex, Eps, Analog, Vhdl, Verilog, Vt800, Vcd, WaveJson };
 
 struct ExportCommand {
   ExportFormat format;
@@ -32,7 +32,7 @@ struct ExportCommand {
   std::string_view titleFormat; // option dialog title, %s the path
 };
 
-extern const std::array<ExportCommand, 9> ExportCommands;
+extern const std::array<ExportCommand, 10> ExportCommands;
 inline constexpr int ID_SETTINGS_SAVE = 32984;
 inline constexpr int ID_SETTINGS_RESTORE = 32983;
 

@@ -17,6 +17,7 @@
 
 #include "document/document.h"
 #include "import/import_common.h"
+#include "model/wavejson_colors.h"
 
 namespace pulsor {
 
@@ -30,19 +31,6 @@ struct WaveJsonImportOptions {
 inline constexpr int64_t kWaveJsonMaxFileBytes = int64_t{64} << 20;
 inline constexpr int64_t kWaveJsonMaxWaveCharacters = int64_t{1} << 20;
 
-// The fill colours the renderers give the bus characters "2" to "9", as
-// chart colours (red in the low byte): a bus change point drawn with one of
-// them stands for that digit.
-inline constexpr std::array<int32_t, 8> kWaveJsonDigitColors = {
-    0xFFFFFF,  // 2
-    0xB4FFFF,  // 3
-    0xB9E0FF,  // 4
-    0xFFE0B9,  // 5
-    0xFEFDCC,  // 6
-    0xC5FDCD,  // 7
-    0xFBC1F0,  // 8
-    0xC0C2F5,  // 9
-};
 
 // Turns JSON5 as people write it (unquoted keys, single-quoted strings,
 // trailing commas, // and /* */ comments, hexadecimal and signed numbers,

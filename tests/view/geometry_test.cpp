@@ -486,9 +486,8 @@ TEST(FitRange, TheWholeChartForAPictureEndsInsideTheArea) {
       EXPECT_GE(XToTime(doc, doc.viewWidth), endNs * kNs) << endNs << " ns in " << width << " px";
       EXPECT_EQ(doc.timeAxis.leftTime, 0);
       // And no coarser than needed: one step finer no longer holds the end.
-      CPlsDoc finer = doc;
-      ASSERT_TRUE(ZoomIn(finer));
-      EXPECT_LT(XToTime(finer, finer.viewWidth), endNs * kNs) << endNs << " ns in " << width << " px";
+      ASSERT_TRUE(ZoomIn(doc));
+      EXPECT_LT(XToTime(doc, doc.viewWidth), endNs * kNs) << endNs << " ns in " << width << " px";
     }
   }
 }

@@ -26,6 +26,7 @@
 #include "export/hdl_writer.h"
 #include "export/tester_writer.h"
 #include "export/vcd_writer.h"
+#include "export/wavejson_writer.h"
 #include "generators/expression_drawing.h"
 #include "import/la_reader.h"
 #include "import/psml_reader.h"
@@ -63,8 +64,8 @@ struct Command {
 // analyzers' question, the tester pattern's files).
 std::vector<OptionSpec> WithReaderOptions(std::vector<OptionSpec> options) {
   for (const OptionSpec& option : std::initializer_list<OptionSpec>{
-           {"period", "TIME", "period of a sample or of a character (bin, txt, hex, psml, wavejson: default 10ns), e.g. 10ns or "
-            "100MHz"},
+           {"period", "TIME", "period of a sample or of a character (bin, txt, hex, psml, wavejson: default 10ns; json\n"
+            "output: the main grid's step), e.g. 10ns or 100MHz"},
            {"sample-bytes", "1|2|4", "bytes per sample (bin, txt, hex; default 1)"},
            {"radix", "2|8|10|16", "how the lines of a text file are read (txt; default 2)"},
            {"bit-order", "lsb|msb", "lsb: bit 0 of each byte first (default); msb: reversed"},
@@ -117,6 +118,8 @@ const std::vector<Command>& Commands() {
        "         and IDXI compression come from --settings),\n"
        "         vcd (Value Change Dump: the logic rows, clocks and buses, scopes from the dots of\n"
        "         their names; --signals and --range choose rows and times).\n"
+       "         json or wavejson (WaveJSON for WaveDrom renderers: one character per --period, by\n"
+       "         default the main grid's step; --signals, --range and --from-origin as for vhd).\n"
        "\n"
        "The data writers (bin, txt, hex) sample the chart and write one word per instant: --signals\n"
        "\"EXPR\" is the combination (terms joined by \"+\": a row, BUS[7..0], BUS[3], constant bits\n"
@@ -137,10 +140,10 @@ const std::vector<Command>& Commands() {
             {"to", "FORMAT", "the writer to use"},
             {"wlf2vcd", "PATH", "the WLF converter (wlf reader)"},
             {"settings", "FILE", "start from an export settings file (.cfg)"},
-            {"signals", "\"A B\"", "the rows to write (vhd, v, vcd)"},
+            {"signals", "\"A B\"", "the rows to write (vhd, v, vcd, json)"},
             {"signal", "NAME", "the row to write, by the first line of its name (analog)"},
             {"range", "FROM:TO", "the time range to write, relative to the time origin (e.g. 100ns:20us)"},
-            {"from-origin", "", "the written times count from the time origin (vhd, v); the sampling instants "
+            {"from-origin", "", "the written times count from the time origin (vhd, v, json); the sampling instants "
                                 "are aligned to it (bin, txt, hex)"},
             {"word-bits", "8|16|32|64|128|256", "bits per data word (bin, txt, hex)"},
             {"clock", "NAME", "sample at the edges of this clock row (bin, txt, hex)"},
@@ -684,6 +687,24 @@ int WriteAnalogChart(CPlsDoc& doc, const std::string& path, const ParsedArgs& ar
   return kExitOk;
 }
 
+// The WaveJSON options: the chart's stored ones, then --period (a time or a
+// frequency), --signals, --range and --from-origin.
+bool WaveJsonOptionsFromArgs(const ParsedArgs& args, WaveJsonExportOptions& options, std::ostream& err) {
+  HdlExportOptions rows;
+  rows.signalText = options.signalText;
+  rows.fromOrigin = options.fromOrigin;
+  rows.area = options.area;
+  if (!HdlOptionsFromArgs(args, true, rows, err)) return false;
+  options.signalText = rows.signalText;
+  options.fromOrigin = rows.fromOrigin;
+  options.area = rows.area;
+  if (!args.period.empty() && !ParsePeriod(args.period, options.period)) {
+    err << "pulsor convert: --period wants a time such as 10ns or a frequency such as 100MHz\n";
+    return false;
+  }
+  return true;
+}
+
 // Writes OUT with the writer chosen by --to or the extension; gives the exit
 // status.
 int WriteChart(CPlsDoc& doc, const std::string& path, const ParsedArgs& args, std::ostream& err) {
@@ -749,8 +770,13 @@ int WriteChart(CPlsDoc& doc, const std::string& path, const ParsedArgs& args, st
     options.fromOrigin = chosen.fromOrigin;
     options.area = chosen.area;
     result = WriteVcd(doc, options, path);
+  } else if (format == "json" || format == "wavejson") {
+    WaveJsonExportOptions options = WaveJsonExportOptions::FromSettings(doc.exportSettings);
+    if (!WaveJsonOptionsFromArgs(args, options, err)) return kExitUsage;
+    result = WriteWaveJson(doc, options, path);
   } else {
-    err << "pulsor: no writer for '" << format << "' (known: pzt, pzd, vhd, v, eps, bin, txt, hex, analog, pat, vcd)\n";
+    err << "pulsor: no writer for '" << format
+        << "' (known: pzt, pzd, vhd, v, eps, bin, txt, hex, analog, pat, vcd, json)\n";
     return kExitUsage;
   }
   for (const std::string& warning : result.warnings) err << "pulsor: warning: " << ForTerminal(warning) << "\n";

@@ -15,6 +15,7 @@
 #include "app/dialogs/files/data_export_dialog.h"
 #include "app/dialogs/files/export_dialogs.h"
 #include "app/dialogs/files/tester_export_dialog.h"
+#include "app/dialogs/files/wavejson_export_dialog.h"
 #include "app/frame/main_window.h"
 #include "export/analog_writer.h"
 #include "export/data_writer.h"
@@ -24,6 +25,7 @@
 #include "export/hdl_writer.h"
 #include "export/tester_writer.h"
 #include "export/vcd_writer.h"
+#include "export/wavejson_writer.h"
 
 namespace pulsor {
 
@@ -169,6 +171,11 @@ void RunExportCommand(CMainFrame* frame, ExportFormat format) {
       RunWithDialogs<VcdExportOptions>(
           doc, frame, [asked = false](VcdExportOptions&) mutable { return std::exchange(asked, true) ? 0 : 1; },
           [&](const VcdExportOptions& options) { return WriteVcd(doc, options, file); });
+    case ExportFormat::WaveJson:
+      RunWithDialogs<WaveJsonExportOptions>(
+          doc, frame,
+          [&](WaveJsonExportOptions& options) { return CWaveJsonDlg(options, doc.signals, title, frame).exec(); },
+          [&](const WaveJsonExportOptions& options) { return WriteWaveJson(doc, options, file); });
       break;
     default:
       break;
@@ -208,7 +215,7 @@ bool HasWriter(ExportFormat format) {
   return format == ExportFormat::Eps || format == ExportFormat::Vhdl || format == ExportFormat::Verilog ||
          format == ExportFormat::Binary || format == ExportFormat::Text || format == ExportFormat::IntelHex ||
          format == ExportFormat::Analog ||
-         format == ExportFormat::Vt800 || format == ExportFormat::Vcd;
+         format == ExportFormat::Vt800 || format == ExportFormat::Vcd || format == ExportFormat::WaveJson;
 }
 
 }  // namespace

@@ -161,6 +161,7 @@ TEST(CommandLine, FileArgumentsAreTheEditors) {
 #include "document/atomic_file.h"
 #include "document/document_file.h"
 #include "document/document_messages.h"
+#include "export/export_messages.h"
 
 namespace pulsor {
 namespace {
@@ -668,6 +669,55 @@ TEST_F(CommandLineFiles, ConvertsAChartToAValueChangeDump) {
   EXPECT_EQ(unknown.status, kExitFailed);
   EXPECT_NE(unknown.err.find("NOPE"), std::string::npos) << unknown.err;
   EXPECT_NE(RunWith({"convert", "--help"}).out.find("vcd (Value Change Dump"), std::string::npos);
+}
+
+TEST_F(CommandLineFiles, ConvertsAChartToWaveJson) {
+  CPlsDoc doc;
+  CSignal row;
+  row.name = "A";
+  row.edges = {testing::Edge(0, LV_L), testing::Edge(10000, LV_H), testing::Edge(30000, LV_L)};
+  doc.AppendSignal(row);
+  row.name = "top.B";
+  doc.AppendSignal(row);
+  std::string chart = Path("wave.pzt");
+  ASSERT_TRUE(SaveDocumentFile(doc, chart, nullptr));
+
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string text;  // the file written, empty when none
+  };
+  const Case cases[] = {
+      {{"convert", chart, Path("a.json"), "--period", "10ns"},
+       kExitOk,
+       "{\"signal\": [\n"
+       "  {\"name\": \"A\", \"wave\": \"010\"},\n"
+       "  {\"name\": \"top.B\", \"wave\": \"010\"}\n"
+       "],\n"
+       "\"config\": {\"hscale\": 1}}\n"},
+      {{"convert", chart, Path("b.txt"), "--to", "WaveJSON", "--period=100MHz", "--range", "10ns:30ns", "--signals",
+        "top.B"},
+       kExitOk,
+       "{\"signal\": [\n"
+       "  {\"name\": \"top.B\", \"wave\": \"1.\"}\n"
+       "],\n"
+       "\"config\": {\"hscale\": 1}}\n"},
+      {{"convert", chart, Path("c.json"), "--period", "soon"}, kExitUsage, ""},
+      {{"convert", chart, Path("d.json"), "--period", "-10ns"}, kExitFailed, ""},
+  };
+  for (const Case& c : cases) {
+    CliRun run = RunWith(c.args);
+    EXPECT_EQ(run.status, c.status) << c.args[2] << ": " << run.err;
+    std::string text;
+    EXPECT_EQ(ReadWholeFile(c.args[2], text), !c.text.empty()) << c.args[2];
+    EXPECT_EQ(text, c.text) << c.args[2];
+    if (c.status == kExitUsage) {
+      EXPECT_NE(run.err.find("--period"), std::string::npos) << run.err;
+    }
+    if (c.status == kExitFailed) {
+      EXPECT_NE(run.err.find(msg::WaveJsonBadPeriod), std::string::npos) << run.err;
+    }
+  }
 }
 
 TEST_F(CommandLineFiles, ReadsWlfThroughAConverterProgram) {

@@ -750,5 +750,57 @@ TEST_F(ExportMenu, AnalogProfileImportedFromASettingsFileOutlivesCancel) {
   EXPECT_EQ(doc.exportSettings.voltageProfiles[0].level3, VoltageProfile::kNoLevel);
 }
 
+TEST_F(ExportMenu, WaveJsonThroughTheDialogReopensAfterARefusal) {
+  CPlsDoc& doc = OpenChart();
+  answers_.push_back(Path("wave"));  // the extension comes from the format
+  DialogScript script;
+  QString title, periodShown;
+  QStringList listed;
+  script.Then([&](QDialog* dialog) {
+    EXPECT_EQ(dialog->objectName(), "CWaveJsonDlg");
+    title = dialog->windowTitle();
+    periodShown = Child<QLineEdit>(dialog, "period")->text();
+    auto* list = Child<QListWidget>(dialog, "signalList");
+    for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
+    Child<QLineEdit>(dialog, "period")->setText("0.01ps");  // five million characters
+    Child<QLineEdit>(dialog, "signalText")->setText("A DATA");
+    Child<QPushButton>(dialog, "ok")->click();
+  });
+  QString refused, refusedCaption;
+  script.Then(ReadMessage(&refused, &refusedCaption));
+  QString signalsKept;
+  script.Then([&](QDialog* dialog) {
+    EXPECT_EQ(dialog->objectName(), "CWaveJsonDlg");
+    signalsKept = Child<QLineEdit>(dialog, "signalText")->text();
+    Child<QLineEdit>(dialog, "period")->setText("5ns");
+    Child<QPushButton>(dialog, "ok")->click();
+  });
+  QString done, doneCaption;
+  script.Then(ReadMessage(&done, &doneCaption));
+  Run("menuExport", ExportCommandFor(ExportFormat::WaveJson).id);
+  EXPECT_TRUE(script.finished());
+
+  ASSERT_EQ(requests_.size(), 1u);
+  EXPECT_EQ(requests_[0].filter, Q(ui::FilterExportWaveJson));
+  EXPECT_EQ(requests_[0].extension, "json");
+  const QString expectedTitle = Q(ui::TitleExportWaveJson).replace("%s", Path("wave.json"));
+  EXPECT_EQ(title, expectedTitle);
+  EXPECT_EQ(periodShown, "");  // the main grid's step
+  EXPECT_EQ(listed, (QStringList{"A", "B", "DATA[0..7]"}));
+  EXPECT_EQ(refused, Shown(FillText(msg::WaveJsonTooManySamples, "5000000")));
+  EXPECT_EQ(refusedCaption, Q(ui::AppTitle));
+  EXPECT_EQ(signalsKept, "A DATA");
+  EXPECT_EQ(done, Shown(msg::SaveCompleted));
+  EXPECT_EQ(doneCaption, expectedTitle);
+  EXPECT_EQ(FileBytes(Path("wave.json").toStdString()),
+            "{\"signal\": [\n"
+            "  {\"name\": \"A\", \"wave\": \"0.1.......\"},\n"
+            "  {\"name\": \"DATA\", \"wave\": \"=.........\", \"data\": [\"1F\"]}\n"
+            "],\n"
+            "\"config\": {\"hscale\": 1}}\n");
+  EXPECT_EQ(doc.exportSettings.wavejsonPeriod, 5000);
+  EXPECT_EQ(doc.exportSettings.wavejsonSignals, "A DATA");
+}
+
 }  // namespace
 }  // namespace pulsor
