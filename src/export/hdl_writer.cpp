@@ -76,12 +76,16 @@ void VerilogExportOptions::Store(ExportSettings& settings) const {
 // ---- Range ------------------------------------------------------------------------
 
 HdlRange ResolveHdlRange(const CPlsDoc& doc, const HdlExportOptions& options) {
+  return ResolveHdlRange(doc, options.fromOrigin, options.area);
+}
+
+HdlRange ResolveHdlRange(const CPlsDoc& doc, bool fromOrigin, const TimeRangeSetting& area) {
   HdlRange range;
   const double chartEnd = doc.ChartEndTime();
-  if (options.area.mode == AREA_RANGE) {
-    const double base = options.fromOrigin ? doc.timeAxis.originTime : 0.0;
-    range.start = base + options.area.from;
-    range.end = base + options.area.to;
+  if (area.mode == AREA_RANGE) {
+    const double base = fromOrigin ? doc.timeAxis.originTime : 0.0;
+    range.start = base + area.from;
+    range.end = base + area.to;
   } else {
     range.start = 0.0;
     range.end = chartEnd;

@@ -59,6 +59,7 @@ struct HdlRange {
   double end = 0.0;
   bool ok() const { return message.empty(); }
 };
+HdlRange ResolveHdlRange(const CPlsDoc& doc, bool fromOrigin, const TimeRangeSetting& area);
 HdlRange ResolveHdlRange(const CPlsDoc& doc, const HdlExportOptions& options);
 
 // One assignment line. `width` 1 writes a single bit; wider rows write their

@@ -438,10 +438,7 @@ Dump WriteDump(CPlsDoc& doc, const VcdExportOptions& options, std::string_view d
   if (!dump.message.empty()) return dump;
 
   doc.ExtendClocks(XToTime(doc, doc.viewWidth));
-  HdlExportOptions rangeOptions;
-  rangeOptions.fromOrigin = options.fromOrigin;
-  rangeOptions.area = options.area;
-  const HdlRange range = ResolveHdlRange(doc, rangeOptions);
+  const HdlRange range = ResolveHdlRange(doc, options.fromOrigin, options.area);
   if (!range.ok()) {
     dump.message = range.message;
     return dump;

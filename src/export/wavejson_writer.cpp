@@ -421,10 +421,7 @@ WaveJsonText MakeWaveJsonText(CPlsDoc& doc, const WaveJsonExportOptions& options
   }
 
   doc.ExtendClocks(XToTime(doc, doc.viewWidth));
-  HdlExportOptions rangeOptions;
-  rangeOptions.fromOrigin = options.fromOrigin;
-  rangeOptions.area = options.area;
-  const HdlRange range = ResolveHdlRange(doc, rangeOptions);
+  const HdlRange range = ResolveHdlRange(doc, options.fromOrigin, options.area);
   if (!range.ok()) {
     result.message = range.message;
     return result;

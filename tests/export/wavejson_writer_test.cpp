@@ -1,9 +1,11 @@
 #include "export/wavejson_writer.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "document/document_file.h"
 #include "export/export_messages.h"
 #include "export_test_support.h"
+#include "import/wavejson_reader.h"
 #include "model/signal.h"
 
 namespace pulsor {
@@ -440,6 +443,62 @@ TEST(WaveJsonPeer, TheExampleChartsRender) {
     ++charts;
   }
   EXPECT_GE(charts, 2);
+}
+
+// A diagram as people write it, read in and written out again at the same
+// period: the same rows, waves and data, and what wavedrom-cli draws.
+TEST(WaveJsonRoundTrip, AnImportedDiagramExportsToTheSameSignals) {
+  TempDir dir;
+  const std::string source = dir / "in.json";
+  {
+    std::ofstream out(source);
+    out << "{signal: [\n"
+           "  {name: 'clk', wave: 'p.......'},\n"
+           "  {name: 'slow', wave: 'n...', period: 2},\n"
+           "  ['ctrl',\n"
+           "    {name: 'req', wave: '01..0...'},\n"
+           "    {name: 'ack', wave: 'x.1.0.z.'},\n"
+           "  ],\n"
+           "  {},\n"
+           "  {name: 'data', wave: 'x.=.3.x.', data: ['head', 'body']},\n"
+           "  {name: 'pull', wave: '0.u.d...'},\n"
+           "]}\n";
+  }
+  CPlsDoc doc;
+  WaveJsonImportOptions in;
+  in.period = 10 * kNs;
+  const ImportResult read = LoadByWaveJson(doc, source, in);
+  ASSERT_TRUE(read.ok) << read.message;
+  const std::string target = dir / "out.json";
+  const ExportResult written = WriteWaveJson(doc, Every(10), target);
+  ASSERT_TRUE(written.done()) << written.message;
+  EXPECT_TRUE(written.warnings.empty()) << written.warnings.front();
+
+  // Each signal flattened: its full name (groups joined with dots), wave,
+  // period and data.
+  using Flat = std::vector<std::string>;
+  std::function<void(const nlohmann::json&, const std::string&, Flat&)> flatten =
+      [&flatten](const nlohmann::json& items, const std::string& prefix, Flat& rows) {
+        for (const nlohmann::json& item : items) {
+          if (item.is_array()) {
+            flatten(std::vector<nlohmann::json>(item.begin() + 1, item.end()), prefix + item[0].get<std::string>() + ".",
+                    rows);
+            continue;
+          }
+          std::string row = prefix + item.value("name", std::string()) + " " + item.value("wave", std::string()) +
+                            " " + std::to_string(item.value("period", 1.0));
+          for (const auto& d : item.value("data", nlohmann::json::array())) row += " " + d.get<std::string>();
+          rows.push_back(row);
+        }
+      };
+  std::string normalised, reason;
+  int64_t line = 0;
+  ASSERT_TRUE(NormalizeJson5(FileBytes(source), normalised, line, reason)) << reason;
+  Flat before, after;
+  flatten(nlohmann::json::parse(normalised)["signal"], "", before);
+  flatten(nlohmann::json::parse(FileBytes(target))["signal"], "", after);
+  EXPECT_EQ(after, before);
+  ExpectRenders(dir, target, "round trip");
 }
 
 }  // namespace
