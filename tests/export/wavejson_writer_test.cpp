@@ -104,13 +104,13 @@ std::vector<ChartCase> ChartCases() {
                    [](CPlsDoc& doc) {
                      CSignal bus = NamedRow(KIND_BUS, "D", "0 =a1, 20 =b2, 30 =b2, 40 Z, 50 =c, 60 L", 8);
                      bus.edges[0].text = "a \"1\"";
-                     bus.edges[1].SetColor(0xB4FFFF);  // the renderer's 3
+                     bus.edges[1].SetColor(kWaveJsonDigitColors[1]);  // 3
                      bus.edges[4].SetColor(0x123456);  // no digit's colour
                      doc.AppendSignal(bus);
                      CSignal digits = NamedRow(KIND_BUS, "E", "0 =0, 10 =1, 20 =2, 30 =3, 40 X, 50 X", 4);
-                     digits.edges[0].SetColor(0xFFFFFF);  // 2
-                     digits.edges[1].SetColor(0xC0C2F5);  // 9
-                     digits.edges[3].SetColor(0xFFE0B9);  // 5
+                     digits.edges[0].SetColor(kWaveJsonDigitColors[0]);  // 2
+                     digits.edges[1].SetColor(kWaveJsonDigitColors[7]);  // 9
+                     digits.edges[3].SetColor(kWaveJsonDigitColors[3]);  // 5
                      doc.AppendSignal(digits);
                    },
                    Every(10),

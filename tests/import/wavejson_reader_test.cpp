@@ -1,6 +1,8 @@
 #include "import/wavejson_reader.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 #include <unistd.h>
 
 #include <cmath>
@@ -139,9 +141,15 @@ TEST(WaveJsonWaveTest, EveryDigitTakesItsColourAndDataRunsInOrder) {
   }
   EXPECT_EQ(wave.dataUsed, 8u);
   EXPECT_FALSE(wave.dataShort);
-  // The renderer's fills, #rrggbb, as chart colours.
-  EXPECT_EQ(kWaveJsonDigitColors[1], 0xB4FFFF);  // 3: #ffffb4
-  EXPECT_EQ(kWaveJsonDigitColors[3], 0xFFE0B9);  // 5: #b9e0ff
+  // The chart draws a bus value's text and lines in its change point's
+  // colour: every digit's ink must read on the white chart, differ from the
+  // others and from "=" (colour 0).
+  std::set<int32_t> seen = {0};
+  for (const int32_t color : kWaveJsonDigitColors) {
+    const double luma = 0.299 * (color & 0xFF) + 0.587 * ((color >> 8) & 0xFF) + 0.114 * ((color >> 16) & 0xFF);
+    EXPECT_LT(luma, 150) << std::hex << color;
+    EXPECT_TRUE(seen.insert(color).second) << std::hex << color;
+  }
 }
 
 TEST(WaveJsonWaveTest, UnknownCharactersAndShortDataAreCounted) {

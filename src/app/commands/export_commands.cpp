@@ -171,6 +171,7 @@ void RunExportCommand(CMainFrame* frame, ExportFormat format) {
       RunWithDialogs<VcdExportOptions>(
           doc, frame, [asked = false](VcdExportOptions&) mutable { return std::exchange(asked, true) ? 0 : 1; },
           [&](const VcdExportOptions& options) { return WriteVcd(doc, options, file); });
+      break;
     case ExportFormat::WaveJson:
       RunWithDialogs<WaveJsonExportOptions>(
           doc, frame,

@@ -691,8 +691,8 @@ TEST_F(CommandLineFiles, ConvertsAChartToWaveJson) {
       {{"convert", chart, Path("a.json"), "--period", "10ns"},
        kExitOk,
        "{\"signal\": [\n"
-       "  {\"name\": \"A\", \"wave\": \"010\"},\n"
-       "  {\"name\": \"top.B\", \"wave\": \"010\"}\n"
+       "  {\"name\": \"A\", \"wave\": \"01.\"},\n"
+       "  {\"name\": \"top.B\", \"wave\": \"01.\"}\n"
        "],\n"
        "\"config\": {\"hscale\": 1}}\n"},
       {{"convert", chart, Path("b.txt"), "--to", "WaveJSON", "--period=100MHz", "--range", "10ns:30ns", "--signals",
