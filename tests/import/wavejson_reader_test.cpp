@@ -98,10 +98,10 @@ TEST(WaveJsonWaveTest, CharactersGiveChanges) {
       {"0.0", 1, 0, {}, KIND_SIGNAL, "0@0", 3},
       // Bus values from data, each "=" a new value even when equal; digits
       // colour theirs.
-      {"=.=2", 1, 0, {"a", "a", "c"}, KIND_BUS, "9@0'a' 9@2'a' 9@3#FFFFFF'c'", 4},
-      {"x=9", 1, 0, {"v", "w"}, KIND_BUS, "3@0 9@1'v' 9@2#C0C2F5'w'", 3},
+      {"=.=2", 1, 0, {"a", "a", "c"}, KIND_BUS, "9@0'a' 9@2'a' 9@3#606060'c'", 4},
+      {"x=9", 1, 0, {"v", "w"}, KIND_BUS, "3@0 9@1'v' 9@2#C0'w'", 3},
       // Data used up: unknown in the digit's colour.
-      {"==3", 1, 0, {"a"}, KIND_BUS, "9@0'a' 3@1 3@2#B4FFFF", 3},
+      {"==3", 1, 0, {"a"}, KIND_BUS, "9@0'a' 3@1 3@2#8C8C", 3},
       // Clock characters among others are change points; dots after them go
       // on ticking.
       {"0p.1", 1, 0, {}, KIND_SIGNAL, "0@0 1@1 0@1.5 1@2 0@2.5 1@3", 4},
@@ -598,7 +598,7 @@ TEST_F(WaveJsonReaderTest, ReadCycleFile) {
       {"req", KIND_SIGNAL, "0@0 1@20 0@50 0@80"},
       {"ack", KIND_SIGNAL, "0@0 1@30 0@60 0@80"},
       {"bus.addr", KIND_BUS, "3@0 9@20'A0' 3@50 3@80"},
-      {"bus.data", KIND_BUS, "3@0 9@30#B4FFFF'D0' 3@50 3@80"},
+      {"bus.data", KIND_BUS, "3@0 9@30#8C8C'D0' 3@50 3@80"},
       {"", KIND_ROW, ""},
       {"irq", KIND_SIGNAL, "0@0 1@30^1 0@50^2 0@80^2"},
   };
