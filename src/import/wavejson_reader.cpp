@@ -619,24 +619,24 @@ class WaveJsonBuilder {
     std::string_view text(entry);
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     const size_t blank = text.find_first_of(" \t");
-    const std::string_view spec = text.substr(0, blank);
+    const std::string_view form = text.substr(0, blank);
     std::string_view label = blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
     while (!label.empty() && (label.front() == ' ' || label.front() == '\t')) label.remove_prefix(1);
     while (!label.empty() && (label.back() == ' ' || label.back() == '\t')) label.remove_suffix(1);
-    if (spec.empty()) {
+    if (form.empty()) {
       Warn(Fill(msg::WaveJsonEdgeShape, {entry}));
       return;
     }
-    const size_t firstSize = CharacterSize(spec, 0);
-    size_t lastStart = spec.size() - 1;
-    while (lastStart > 0 && (static_cast<unsigned char>(spec[lastStart]) & 0xC0) == 0x80) --lastStart;
+    const size_t firstSize = CharacterSize(form, 0);
+    size_t lastStart = form.size() - 1;
+    while (lastStart > 0 && (static_cast<unsigned char>(form[lastStart]) & 0xC0) == 0x80) --lastStart;
     if (lastStart < firstSize) {
       Warn(Fill(msg::WaveJsonEdgeShape, {entry}));
       return;
     }
-    const std::string from(spec.substr(0, firstSize));
-    const std::string to(spec.substr(lastStart));
-    std::string_view shape = spec.substr(firstSize, lastStart - firstSize);
+    const std::string from(form.substr(0, firstSize));
+    const std::string to(form.substr(lastStart));
+    std::string_view shape = form.substr(firstSize, lastStart - firstSize);
     const bool headAtFrom = !shape.empty() && shape.front() == '<';
     if (headAtFrom) shape.remove_prefix(1);
     const bool headAtTo = !shape.empty() && shape.back() == '>';

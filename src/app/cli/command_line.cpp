@@ -64,7 +64,7 @@ struct Command {
 // analyzers' question, the tester pattern's files).
 std::vector<OptionSpec> WithReaderOptions(std::vector<OptionSpec> options) {
   for (const OptionSpec& option : std::initializer_list<OptionSpec>{
-           {"period", "TIME", "period of a sample or of a character (bin, txt, hex, psml, wavejson: default 10ns; json\n"
+           {"period", "TIME", "period of a sample or of a character (bin, txt, hex, psml, wavejson: default 10ns; json "
             "output: the main grid's step), e.g. 10ns or 100MHz"},
            {"sample-bytes", "1|2|4", "bytes per sample (bin, txt, hex; default 1)"},
            {"radix", "2|8|10|16", "how the lines of a text file are read (txt; default 2)"},
